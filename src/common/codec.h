@@ -1,0 +1,24 @@
+#pragma once
+// The library's one Windows-1252 codec. Texts inside the library are Windows-1252; they are
+// converted here at every boundary (SQLite's UTF-8, Qt's UTF-16 via UTF-8, the command line,
+// output formats that declare UTF-8).
+#include <string>
+#include <string_view>
+
+namespace vandrel {
+
+// Code point of a Windows-1252 byte. The five bytes the code page leaves undefined
+// (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the code point of the same number.
+char32_t Cp1252ToCodePoint(unsigned char byte);
+
+// Every byte converted, nothing dropped (unlike AnsiToUtf8, which strips first).
+std::string Cp1252ToUtf8(std::string_view ansi);
+
+// UTF-8 to Windows-1252. A code point the code page cannot hold, or a malformed
+// sequence, becomes `replacement`.
+std::string Utf8ToCp1252(std::string_view utf8, char replacement = '?');
+
+// True when the bytes are well-formed UTF-8.
+bool IsValidUtf8(std::string_view bytes);
+
+}  // namespace vandrel

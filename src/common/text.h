@@ -1,0 +1,65 @@
+#pragma once
+// Text, number and markup helpers shared by every export. Texts are Windows-1252 and
+// character positions count from 1.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vandrel {
+
+// ---- Splitting and replacing ------------------------------------------------------------
+void ReplaceText(std::string_view oldText, std::string& text, std::string_view newText, bool all);
+std::string GetField(std::string_view text, int n, char separator);
+int CountChar(char c, std::string_view text);
+std::string TrimTrailingSpace(std::string_view text);
+
+// ---- Cleaning and escaping --------------------------------------------------------------
+std::string StripDisallowedChars(std::string_view text);
+std::string AnsiToUtf8(std::string_view text);           // strips, then encodes
+std::string BalanceQuotes(std::string_view text);
+std::string SanitizeFieldText(std::string_view text);
+std::string CleanFieldText(char separator, std::string_view text);
+std::string NullIfEmpty(std::string_view text);
+std::string JsonEscape(std::string_view text);
+std::string DecodeNordicText(std::string_view text);
+
+// Markup characters (& < > " ') as XML entities; used wherever a value goes into XML.
+std::string XmlEscape(std::string_view text);
+
+// A text pasted between apostrophes in SQL: every apostrophe doubled.
+std::string SqlQuoted(std::string_view text);     // returns 'text' with the quotes
+std::string SqlEscape(std::string_view text);     // the inside only
+
+// ---- Numbers and amounts ----------------------------------------------------------------
+std::string FormatAmount(std::string_view pattern, double value);
+std::string DecimalText(std::string_view text);
+std::string KeepNumberChars(std::string_view text, bool keepPercent);
+bool IsNonZeroAmount(std::string_view text);
+bool IsAllDigits(std::string_view text);
+double AbsValue(double value);
+double NegateValue(double value);
+
+// Parses a number text with the process decimal separator (a full stop is accepted too);
+// false when it is not a number.
+bool TryParseNumber(std::string_view text, double& value);
+
+// ---- Lists and SQL ----------------------------------------------------------------------
+bool AddIfMissing(std::vector<std::string>& list, const std::string& text, bool add);
+std::string ConvertDateCondition(std::string_view condition);
+
+// ---- FixedPoint4 --------------------------------------------------------------------------
+// An amount in units of 1/10000 (12.5 is held as 125000).
+struct FixedPoint4 {
+    std::int64_t units = 0;
+    static FixedPoint4 FromDouble(double value);   // rounds to the nearest unit
+    double ToDouble() const;
+    FixedPoint4& operator+=(FixedPoint4 o) { units += o.units; return *this; }
+    FixedPoint4& operator-=(FixedPoint4 o) { units -= o.units; return *this; }
+    friend FixedPoint4 operator+(FixedPoint4 a, FixedPoint4 b) { return {a.units + b.units}; }
+    friend FixedPoint4 operator-(FixedPoint4 a, FixedPoint4 b) { return {a.units - b.units}; }
+    friend FixedPoint4 operator-(FixedPoint4 a) { return {-a.units}; }
+    auto operator<=>(const FixedPoint4&) const = default;
+};
+
+}  // namespace vandrel

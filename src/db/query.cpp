@@ -1,0 +1,168 @@
+#include "db/query.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <strings.h>
+
+#include "common/errors.h"
+#include "common/paths.h"
+#include "common/regional.h"
+
+namespace vandrel::db {
+
+// ---- Query ------------------------------------------------------------------------------
+
+Query::Query(std::string databaseName) : databaseName_(std::move(databaseName)) {}
+
+void Query::Close() {
+    result_ = {};
+    row_ = 0;
+    active_ = false;
+}
+
+void Query::Clear() { lines_.clear(); }
+
+void Query::Add(std::string line) { lines_.push_back(std::move(line)); }
+
+std::string Query::Text() const {
+    std::string text;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        if (i) text += "\r\n";
+        text += lines_[i];
+    }
+    return text;
+}
+
+void Query::Open() {
+    Close();
+    result_ = ResolveDatabase(databaseName_)->connection().Run(Text(), true);
+    active_ = true;
+}
+
+void Query::ExecSQL() {
+    Close();
+    ResolveDatabase(databaseName_)->connection().Run(Text(), false);
+}
+
+bool Query::Eof() const { return !active_ || row_ >= result_.rows.size(); }
+
+void Query::Next() {
+    if (!Eof()) ++row_;
+}
+
+int Query::RecordCount() const { return active_ ? static_cast<int>(result_.rows.size()) : 0; }
+
+bool Query::HasField(std::string_view name) const {
+    for (const auto& c : result_.columns)
+        if (c.size() == name.size() && strncasecmp(c.data(), name.data(), name.size()) == 0) return true;
+    return false;
+}
+
+Field Query::FieldByName(std::string_view name) const {
+    static const Value kNull;
+    for (std::size_t i = 0; i < result_.columns.size(); ++i) {
+        const auto& c = result_.columns[i];
+        if (c.size() == name.size() && strncasecmp(c.data(), name.data(), name.size()) == 0)
+            return Field(Eof() ? kNull : result_.rows[row_][i], c);
+    }
+    throw DatabaseError(std::string(active_ ? "Query" : "Closed query") + ": Field '" +
+                        std::string(name) + "' not found");
+}
+
+// ---- Field ------------------------------------------------------------------------------
+
+std::string ValueText(const Value& v) {
+    switch (v.type) {
+        case Value::Type::Null: return "";
+        case Value::Type::Text: return v.text;
+        case Value::Type::Integer: return std::to_string(v.integer);
+        case Value::Type::Float: {
+            char buf[64];
+            // Shortest form with at most 15 significant digits.
+            std::snprintf(buf, sizeof buf, "%.15g", v.real);
+            std::string s = buf;
+            if (s == "-0") s = "0";
+            for (char& c : s)
+                if (c == '.') c = Regional().decimalSeparator;
+            return s;
+        }
+        case Value::Type::DateTime: {
+            const DateTime& d = v.dateTime;
+            std::string s = ShortDateText(d.year, d.month, d.day);
+            if (!d.IsMidnight()) s += " " + LongTimeText(d.hour, d.minute, d.second);
+            return s;
+        }
+    }
+    return "";
+}
+
+std::string Field::AsString() const { return ValueText(value_); }
+
+double Field::AsFloat() const {
+    switch (value_.type) {
+        case Value::Type::Null: return 0;
+        case Value::Type::Integer: return static_cast<double>(value_.integer);
+        case Value::Type::Float: return value_.real;
+        case Value::Type::DateTime: {
+            // Days since 1899-12-30, the platform's date-time number.
+            const DateTime& d = value_.dateTime;
+            auto days = [](int y, int m, int dd) {
+                y -= m <= 2;
+                const int era = (y >= 0 ? y : y - 399) / 400;
+                const int yoe = y - era * 400;
+                const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + dd - 1;
+                const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+                return era * 146097 + doe - 719468;
+            };
+            const double whole = days(d.year, d.month, d.day) - days(1899, 12, 30);
+            return whole + (d.hour * 3600 + d.minute * 60 + d.second + d.millisecond / 1000.0) / 86400.0;
+        }
+        case Value::Type::Text: {
+            std::string s = value_.text;
+            for (char& c : s)
+                if (c == Regional().decimalSeparator) c = '.';
+            char* end = nullptr;
+            const double r = std::strtod(s.c_str(), &end);
+            if (s.empty() || (end && *end != '\0'))
+                throw DatabaseError("'" + value_.text + "' is not a valid floating point value for field '" +
+                                    std::string(name_) + "'");
+            return r;
+        }
+    }
+    return 0;
+}
+
+std::int64_t Field::AsInteger() const {
+    switch (value_.type) {
+        case Value::Type::Null: return 0;
+        case Value::Type::Integer: return value_.integer;
+        case Value::Type::Float: return static_cast<std::int64_t>(std::llround(value_.real));
+        case Value::Type::DateTime: return static_cast<std::int64_t>(AsFloat());
+        case Value::Type::Text: {
+            char* end = nullptr;
+            const long long r = std::strtoll(value_.text.c_str(), &end, 10);
+            if (value_.text.empty() || (end && *end != '\0'))
+                throw DatabaseError("'" + value_.text + "' is not a valid integer value for field '" +
+                                    std::string(name_) + "'");
+            return r;
+        }
+    }
+    return 0;
+}
+
+}  // namespace vandrel::db
+
+namespace vandrel::db {
+
+void DumpSql(const Query& query) {
+    const std::string path = ProgramPath() + "vandrel.txt";
+    if (!std::filesystem::exists(path)) return;  // an operator switches the dump on by creating it
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    for (const auto& line : query.Lines()) out << line << "\r\n";
+    if (!out.flush()) throw FileError("Cannot write " + path);
+}
+
+}  // namespace vandrel::db

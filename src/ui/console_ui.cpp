@@ -1,0 +1,58 @@
+#include "ui/console_ui.h"
+
+#include <unistd.h>
+
+#include <iostream>
+
+#include "common/codec.h"
+#include "common/errors.h"
+
+namespace vandrel::ui {
+
+void ConsoleUi::OpenExportWindow(bool visible) {
+    open_ = true;
+    visible_ = visible;
+}
+
+void ConsoleUi::SetExportCaption(const std::string& caption) {
+    if (!visible_) return;
+    // On a terminal the caption overwrites itself; in a log each caption is a line.
+    if (::isatty(2)) {
+        std::cerr << "\r\x1b[K" << Cp1252ToUtf8(caption) << std::flush;
+        lineOpen_ = true;
+    } else {
+        std::cerr << Cp1252ToUtf8(caption) << '\n';
+    }
+}
+
+void ConsoleUi::CloseExportWindow() {
+    if (lineOpen_) std::cerr << '\n';
+    lineOpen_ = false;
+    open_ = false;
+}
+
+void ConsoleUi::ShowMessage(MessageKind kind, const std::string& text) {
+    if (lineOpen_) std::cerr << '\n';
+    lineOpen_ = false;
+    const char* label = kind == MessageKind::Warning       ? "warning: "
+                        : kind == MessageKind::Error       ? "error: "
+                        : kind == MessageKind::Information ? "information: "
+                                                           : "";
+    std::cerr << label << Cp1252ToUtf8(text) << '\n';
+}
+
+std::optional<std::string> ConsoleUi::Ask(const Prompt& prompt) {
+    if (!::isatty(0))
+        throw InputError(prompt.label + ": no answer can be asked for without a terminal; give it as an option");
+    if (lineOpen_) std::cerr << '\n';
+    lineOpen_ = false;
+    std::cerr << Cp1252ToUtf8(prompt.label);
+    if (!prompt.defaultText.empty()) std::cerr << " [" << Cp1252ToUtf8(prompt.defaultText) << "]";
+    std::cerr << ": " << std::flush;
+    std::string answer;
+    if (!std::getline(std::cin, answer)) return std::nullopt;
+    if (answer.empty()) answer = prompt.defaultText;
+    return Utf8ToCp1252(answer);
+}
+
+}  // namespace vandrel::ui

@@ -1,0 +1,25 @@
+#pragma once
+// The Ui of headless runs: progress and messages on stderr, prompts on the terminal.
+#include "ui/ui.h"
+
+namespace vandrel::ui {
+
+class ConsoleUi : public Ui {
+public:
+    void SetOwnerWindow(std::uintptr_t hostWindow) override { owner_ = hostWindow; }
+    std::uintptr_t OwnerWindow() const override { return owner_; }
+    void OpenExportWindow(bool visible) override;
+    void SetExportCaption(const std::string& caption) override;
+    void CloseExportWindow() override;
+    bool ExportWindowExists() const override { return open_; }
+    void ShowMessage(MessageKind kind, const std::string& text) override;
+    std::optional<std::string> Ask(const Prompt& prompt) override;
+
+private:
+    std::uintptr_t owner_ = 0;
+    bool open_ = false;
+    bool visible_ = false;
+    bool lineOpen_ = false;  // a progress line is on screen without its newline
+};
+
+}  // namespace vandrel::ui

@@ -1,0 +1,49 @@
+#pragma once
+// What the exports see of the user interface. Exports never open windows themselves; they
+// report through the current Ui: the Qt windows when a display is there, the console for
+// headless runs, a recording for tests. Texts are Windows-1252.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace vandrel::ui {
+
+enum class MessageKind { Plain, Warning, Error, Information };
+
+// A question the user answers with a text (the input dialogs of the exports).
+struct Prompt {
+    std::string caption;       // window caption
+    std::string label;         // what is asked
+    std::string defaultText;   // shown pre-filled
+};
+
+class Ui {
+public:
+    virtual ~Ui() = default;
+
+    // The host window that owns the library's windows and message boxes (0: none).
+    virtual void SetOwnerWindow(std::uintptr_t hostWindow) = 0;
+    virtual std::uintptr_t OwnerWindow() const = 0;
+
+    // The export window: created (shown or kept hidden), its caption replaced, freed.
+    virtual void OpenExportWindow(bool visible) = 0;
+    virtual void SetExportCaption(const std::string& caption) = 0;
+    virtual void CloseExportWindow() = 0;
+    virtual bool ExportWindowExists() const = 0;
+
+    // A modal box with one OK button; returns when the user has closed it.
+    virtual void ShowMessage(MessageKind kind, const std::string& text) = 0;
+
+    // Asks for a text; empty when the user cancels.
+    virtual std::optional<std::string> Ask(const Prompt& prompt) = 0;
+};
+
+// The process's current Ui. Until one is set, the default factory's Ui is used (the
+// library installs one that picks the Qt windows or the console).
+Ui& CurrentUi();
+void SetCurrentUi(std::shared_ptr<Ui> ui);
+using UiFactory = std::shared_ptr<Ui> (*)();
+void SetDefaultUiFactory(UiFactory factory);
+
+}  // namespace vandrel::ui

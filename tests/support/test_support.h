@@ -1,0 +1,24 @@
+#pragma once
+// Fixtures shared by the tests.
+#include <filesystem>
+#include <string>
+
+namespace vandrel::test {
+
+// A fresh empty folder under the system's temporary folder, removed with the object.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::filesystem::path& path() const { return path_; }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::string ReadFile(const std::string& path);   // bytes as they are
+void WriteFile(const std::string& path, const std::string& bytes);
+std::string SourceDir();                          // the project's root
+
+}  // namespace vandrel::test
