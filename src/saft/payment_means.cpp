@@ -1,0 +1,135 @@
+#include "saft/payment_means.h"
+
+#include "common/errors.h"
+#include "common/text.h"
+#include "saft/saft_sql.h"
+
+namespace vandrel::saft {
+
+void PaymentMeansList::AddPayment(std::int32_t code, std::int32_t groupId, std::int32_t count,
+                                  double amount) {
+    for (TBetalsatt& e : entries_) {
+        if (groupId != 0 ? e.groupId == groupId : e.code == code) {
+            e.count += count;
+            e.amount += amount;
+            return;
+        }
+    }
+    TBetalsatt e;
+    e.code = groupId != 0 ? groupId : code;
+    e.groupId = groupId;
+    e.count = count;
+    e.amount = amount;
+    entries_.push_back(std::move(e));
+}
+
+void PaymentMeansList::AddPaymentByName(const std::string& name, std::int32_t groupId,
+                                        std::int32_t count, double amount) {
+    for (TBetalsatt& e : entries_) {
+        if (groupId != 0 ? e.groupId == groupId : e.name == name) {
+            e.count += count;
+            e.amount += amount;
+            return;
+        }
+    }
+    TBetalsatt e;
+    e.name = name;
+    e.groupId = groupId;
+    e.count = count;
+    e.amount = amount;
+    entries_.push_back(std::move(e));
+}
+
+namespace {
+
+void Run(db::Query& q, std::initializer_list<std::string> lines) {
+    q.Close();
+    q.Clear();
+    for (const std::string& line : lines) q.Add(line);
+    q.Open();
+}
+
+std::int32_t Count(const db::Query& q) { return static_cast<std::int32_t>(q.AsInteger("Antal")); }
+
+}  // namespace
+
+void AddReceiptPayments(db::Query& q, PaymentMeansList& list, const std::string& receiptNr,
+                        PaymentScope scope) {
+    const std::string n = SqlNumber(receiptNr, "Receipt number");
+    // What is left for cash. Kept in 1/10000 so that paying the whole amount by other means
+    // leaves exactly 0 and no cash payment of a rounding residue.
+    FixedPoint4 rest;
+    auto money = [](double v) { return FixedPoint4::FromDouble(v); };
+
+    Run(q, {"SELECT IsNull(SUM(NettoBelopp*Qty),0) NettoBelopp, IsNull(SUM(MomsBelopp*Qty),0) MomsBelopp From VaruForsalj",
+            "Where ForsNr = " + n,
+            "And Varugrupp in (Select GruppID from vargrupp where Forsaljning=0) "});
+    rest = money(q.AsFloat("NettoBelopp")) + money(q.AsFloat("MomsBelopp"));
+
+    Run(q, {"SELECT IsNull(SUM(NettoBelopp*Qty),0) NettoBelopp, IsNull(SUM(MomsBelopp*Qty),0) MomsBelopp From VaruAterkop",
+            "Where ForsNr = " + n,
+            "And Varugrupp in (Select GruppID from vargrupp where Forsaljning=0) "});
+    if (scope == PaymentScope::Receipt)
+        rest = rest - money(q.AsFloat("NettoBelopp")) + money(q.AsFloat("MomsBelopp"));
+    else
+        rest -= money(q.AsFloat("NettoBelopp")) + money(q.AsFloat("MomsBelopp"));
+
+    // Card payments go with cash under one code.
+    q.Close();
+    q.Clear();
+    q.Add("Select Count(*) Antal, IsNull(Sum(Belopp),0) Summa from KB_KortTrans where ForsNr=" + n);
+    q.Add("And Status = 'AA' ");
+    if (scope == PaymentScope::Receipt) q.Add("And IsNull(KortTyp,0) > -2000");
+    q.Open();
+    auto addSum = [&](std::int32_t code) {
+        const double sum = q.AsFloat("Summa");
+        if (sum != 0) {
+            list.AddPayment(code, 0, Count(q), sum);
+            rest -= money(sum);
+        }
+    };
+    addSum(kPayCash);
+
+    Run(q, {"Select Count(*) Antal, IsNull(Sum(BioCheck),0) Summa from KassaBilj where SalongNr=" + n,
+            "And (Status = 'C' or Status = 'G') "});
+    addSum(kPayGiftCard);
+
+    Run(q, {"Select Count(*) Antal, IsNull(Sum(Rekvis),0) Summa from KassaBilj where SalongNr=" + n,
+            "And (Status = 'R') "});
+    addSum(kPayOther);
+
+    Run(q, {"Select Count(*) Antal, IsNull(Sum(Belopp),0) Summa from Tillgodokvitton where KvittoNr=" + n,
+            "And (Status = 'A') "});
+    addSum(kPayCreditNote);
+
+    // Payment groups: articles sold as a means of payment (negative) or bought with the
+    // receipt (positive, paid in cash).
+    Run(q, {"SELECT Count(*) Antal, IsNull(SUM(NettoBelopp*Qty),0) NettoBelopp, Varugrupp From VaruForsalj",
+            "Where ForsNr = " + n,
+            "And Varugrupp in (Select GruppID from vargrupp where Forsaljning=1) ",
+            "Group by Varugrupp"});
+    for (; !q.Eof(); q.Next()) {
+        try {
+            const double v = q.AsFloat("NettoBelopp");
+            if (v < 0) {
+                list.AddPayment(kPayOther, static_cast<std::int32_t>(q.AsInteger("Varugrupp")),
+                                Count(q), AbsValue(v));
+                rest -= money(AbsValue(v));
+            } else {
+                rest += money(v);
+            }
+        } catch (const DatabaseError&) {
+            // A group row that cannot be read is passed over.
+        }
+    }
+    q.Close();
+
+    if (rest.units != 0) list.AddPayment(kPayCash, 0, 1, rest.ToDouble());
+}
+
+void PaymentBreakdown(db::Query& query, PaymentMeansList& list, const std::string& receiptNr) {
+    list.Clear();
+    AddReceiptPayments(query, list, receiptNr, PaymentScope::Receipt);
+}
+
+}  // namespace vandrel::saft

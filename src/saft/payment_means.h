@@ -1,0 +1,62 @@
+#pragma once
+// Totals by payment means, per receipt (cash transactions) or per day report, and the
+// breakdown of a receipt's amount into the means it was paid with.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "db/query.h"
+
+namespace vandrel::saft {
+
+// Predefined payment codes.
+inline constexpr std::int32_t kPayCash = 12001;        // cash, and card payments with it
+inline constexpr std::int32_t kPayGiftCard = 12005;
+inline constexpr std::int32_t kPayCreditNote = 12010;
+inline constexpr std::int32_t kPayOther = 12999;
+
+struct TBetalsatt {
+    std::int32_t code = 0;     // predefined payment code, or a payment group id
+    std::string name;          // the means' name (journal and Purply exports)
+    std::int32_t groupId = 0;  // 0 when none
+    std::int32_t count = 0;
+    double amount = 0;
+};
+
+class PaymentMeansList {
+public:
+    void Clear() { entries_.clear(); }
+    bool Empty() const { return entries_.empty(); }
+    std::size_t Count() const { return entries_.size(); }
+    const std::vector<TBetalsatt>& Entries() const { return entries_; }
+    auto begin() const { return entries_.begin(); }
+    auto end() const { return entries_.end(); }
+
+    // Adds to the first entry of the same group (group id not 0) or of the same code (group
+    // id 0); without one appends an entry whose code is the group id, or the code when the
+    // group id is 0.
+    void AddPayment(std::int32_t code, std::int32_t groupId, std::int32_t count, double amount);
+    // As AddPayment, but with group id 0 an entry matches by name (exact); a new entry takes
+    // the name and the group id and leaves the code 0.
+    void AddPaymentByName(const std::string& name, std::int32_t groupId, std::int32_t count,
+                          double amount);
+
+private:
+    std::vector<TBetalsatt> entries_;
+};
+
+// Whose payments a breakdown adds up: one receipt's (its returned VAT counts with the
+// opposite sign, card payments of card types from -2000 down left out), or those of a day
+// report's receipts (whole returned amount subtracted, every card payment).
+enum class PaymentScope { Receipt, DayReport };
+
+// Adds the payment means of receipt `receiptNr` to `list` without emptying it: card payments,
+// gift cards, other means, credit notes and payment groups, and what is left as cash (12001)
+// when it is not 0. Runs its statements in `query`. The receipt number must be a number.
+void AddReceiptPayments(db::Query& query, PaymentMeansList& list, const std::string& receiptNr,
+                        PaymentScope scope);
+
+// Empties the list and fills it with the payment means of one receipt.
+void PaymentBreakdown(db::Query& query, PaymentMeansList& list, const std::string& receiptNr);
+
+}  // namespace vandrel::saft

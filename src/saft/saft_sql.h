@@ -1,0 +1,17 @@
+#pragma once
+// Values the SAF-T statements paste into SQL text.
+#include <string>
+#include <string_view>
+
+namespace vandrel::saft {
+
+// A value pasted into a statement as a number (terminal ids, receipt numbers, line ids):
+// returned unchanged when it is an integer (an optional "-" and digits); otherwise an Error
+// naming `what` and the value, so that a stray text never becomes part of the statement.
+std::string SqlNumber(std::string_view text, std::string_view what);
+
+// The date comparison of the export's statements: ConvertDateCondition(column + op + 'date'),
+// the date text between apostrophes with its apostrophes doubled.
+std::string DateCondition(std::string_view columnAndOperator, std::string_view date);
+
+}  // namespace vandrel::saft
