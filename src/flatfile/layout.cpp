@@ -1,0 +1,31 @@
+#include "flatfile/layout.h"
+
+namespace vandrel::flatfile {
+
+ColumnLayout::ColumnLayout(const ExportDefinition& definition, std::span<const DefinitionKey> catalogue,
+                           int columnCount) {
+    for (const DefinitionKey& k : catalogue) columns_.push_back(definition.Column(k.section, k.key));
+    // Column numbers are compared as texts: only "1", "2", ... match, never "01" or " 1".
+    for (int n = 1; n <= columnCount; ++n) {
+        const std::string number = std::to_string(n);
+        for (std::size_t i = 0; i < columns_.size(); ++i) {
+            if (columns_[i] == number) {
+                order_.push_back(i);
+                break;
+            }
+        }
+    }
+}
+
+std::string LayoutLine(const ExportDefinition& definition, const ColumnLayout& layout,
+                       const std::vector<std::string>& values) {
+    std::string line = definition.prefix;
+    for (const std::size_t i : layout.Order()) {
+        line += values[i];
+        line += definition.separator;
+    }
+    line += definition.suffix;
+    return line;
+}
+
+}  // namespace vandrel::flatfile
