@@ -74,21 +74,46 @@ Field Query::FieldByName(std::string_view name) const {
 
 // ---- Field ------------------------------------------------------------------------------
 
+namespace {
+
+// The shortest decimal form with at most 15 significant digits: "%.15g" rounds to 15
+// digits and drops trailing zeros, which is exactly that. Very large and very small values
+// take the exponent form "1,5E-7" / "1E15" (no plus sign, no leading zeros in the exponent).
+std::string FloatText(double value) {
+    if (std::isnan(value)) return "NAN";
+    if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15g", value);
+    std::string s;
+    s.reserve(24);
+    const char sep = Regional().decimalSeparator;
+    for (const char* p = buf; *p; ++p) {
+        if (*p == '.') {
+            s += sep;
+        } else if (*p == 'e') {
+            s += 'E';
+            ++p;
+            if (*p == '-') s += '-';
+            ++p;  // the sign
+            while (*p == '0' && p[1]) ++p;
+            s += p;
+            break;
+        } else {
+            s += *p;
+        }
+    }
+    if (s == "-0") s = "0";
+    return s;
+}
+
+}  // namespace
+
 std::string ValueText(const Value& v) {
     switch (v.type) {
         case Value::Type::Null: return "";
         case Value::Type::Text: return v.text;
         case Value::Type::Integer: return std::to_string(v.integer);
-        case Value::Type::Float: {
-            char buf[64];
-            // Shortest form with at most 15 significant digits.
-            std::snprintf(buf, sizeof buf, "%.15g", v.real);
-            std::string s = buf;
-            if (s == "-0") s = "0";
-            for (char& c : s)
-                if (c == '.') c = Regional().decimalSeparator;
-            return s;
-        }
+        case Value::Type::Float: return FloatText(v.real);
         case Value::Type::DateTime: {
             const DateTime& d = v.dateTime;
             std::string s = ShortDateText(d.year, d.month, d.day);

@@ -4,11 +4,62 @@
 
 #include "common/codec.h"
 #include "common/errors.h"
+#include "db/backends/sqlite3/translate.h"
+#include "db/result_columns.h"
 
 namespace vandrel::db {
 namespace {
 
-// First cut: statements pass untranslated and values come back by their storage class.
+bool IsAscii(const unsigned char* p, int n) {
+    for (int i = 0; i < n; ++i)
+        if (p[i] & 0x80) return false;
+    return true;
+}
+
+// SQLite keeps UTF-8; the library Windows-1252. Most texts are plain ASCII and are taken
+// as they are.
+std::string TextFromEngine(const unsigned char* p, int n) {
+    if (!p) return {};
+    if (IsAscii(p, n)) return std::string(reinterpret_cast<const char*>(p), static_cast<std::size_t>(n));
+    return Utf8ToCp1252(std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(n)));
+}
+
+class Statement {
+public:
+    Statement() = default;
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    sqlite3_stmt** out() { return &stmt_; }
+    sqlite3_stmt* get() const { return stmt_; }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+// The value of column i of the current row, typed by the column's kind.
+Value ReadValue(sqlite3_stmt* stmt, int i, ColumnKind kind) {
+    switch (sqlite3_column_type(stmt, i)) {
+        case SQLITE_NULL: return Value::Null();
+        case SQLITE_INTEGER: {
+            const sqlite3_int64 v = sqlite3_column_int64(stmt, i);
+            if (kind == ColumnKind::Float) return Value::OfFloat(static_cast<double>(v));
+            return Value::OfInteger(v);
+        }
+        case SQLITE_FLOAT: return Value::OfFloat(sqlite3_column_double(stmt, i));
+        default: {
+            const unsigned char* p = sqlite3_column_text(stmt, i);
+            const int n = sqlite3_column_bytes(stmt, i);
+            if (kind == ColumnKind::DateTime) {
+                DateTime d;
+                if (ParseDateTimeText(std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(n)), d))
+                    return Value::OfDateTime(d);
+            }
+            return Value::OfText(TextFromEngine(p, n));
+        }
+    }
+}
+
 class SqliteConnection : public Connection {
 public:
     explicit SqliteConnection(sqlite3* db) : db_(db) {}
@@ -16,39 +67,68 @@ public:
     Dialect dialect() const override { return Dialect::Sqlite; }
 
     ResultSet Run(const std::string& statement, bool wantRows) override {
-        const std::string sql = Cp1252ToUtf8(statement);
-        ResultSet result;
-        const char* tail = sql.c_str();
-        while (tail && *tail) {
-            sqlite3_stmt* stmt = nullptr;
-            if (sqlite3_prepare_v2(db_, tail, -1, &stmt, &tail) != SQLITE_OK)
-                throw DatabaseError(Utf8ToCp1252(sqlite3_errmsg(db_)));
-            if (!stmt) continue;
-            ResultSet current;
-            const int n = sqlite3_column_count(stmt);
-            for (int i = 0; i < n; ++i) current.columns.push_back(Utf8ToCp1252(sqlite3_column_name(stmt, i)));
-            int rc;
-            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-                std::vector<Value> row;
-                for (int i = 0; i < n; ++i) {
-                    switch (sqlite3_column_type(stmt, i)) {
-                        case SQLITE_INTEGER: row.push_back(Value::OfInteger(sqlite3_column_int64(stmt, i))); break;
-                        case SQLITE_FLOAT: row.push_back(Value::OfFloat(sqlite3_column_double(stmt, i))); break;
-                        case SQLITE_NULL: row.push_back(Value::Null()); break;
-                        default: row.push_back(Value::OfText(Utf8ToCp1252(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)))));
-                    }
-                }
-                current.rows.push_back(std::move(row));
-            }
-            sqlite3_finalize(stmt);
-            if (rc != SQLITE_DONE) throw DatabaseError(Utf8ToCp1252(sqlite3_errmsg(db_)));
-            if (n > 0) result = std::move(current);
+        const SqliteStatement translated = TranslateToSqlite(statement);
+        const std::string* chosen = &translated.sql;
+        if (!translated.probe.empty()) {
+            const bool holds = HasRows(Cp1252ToUtf8(translated.probe));
+            chosen = holds != translated.probeNegated ? &translated.sql : &translated.otherwise;
         }
-        if (!wantRows) result = {};
+        ResultSet result;
+        Execute(Cp1252ToUtf8(*chosen), wantRows ? &result : nullptr);
         return result;
     }
 
 private:
+    [[noreturn]] void Fail() const { throw DatabaseError(Utf8ToCp1252(sqlite3_errmsg(db_))); }
+
+    bool HasRows(const std::string& sql) {
+        Statement stmt;
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), stmt.out(), &tail) != SQLITE_OK)
+            Fail();
+        if (!stmt.get()) return false;
+        const int rc = sqlite3_step(stmt.get());
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fail();
+        return rc == SQLITE_ROW;
+    }
+
+    // Runs every statement of the text; the rows of the last one that has columns go to
+    // `result` (when given).
+    void Execute(const std::string& sql, ResultSet* result) {
+        const char* tail = sql.c_str();
+        const char* end = sql.c_str() + sql.size();
+        while (tail < end) {
+            Statement stmt;
+            if (sqlite3_prepare_v2(db_, tail, static_cast<int>(end - tail), stmt.out(), &tail) != SQLITE_OK)
+                Fail();
+            if (!stmt.get()) continue;  // only blanks or comments were left
+            const int n = sqlite3_column_count(stmt.get());
+            if (!result || n == 0) {
+                int rc;
+                while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {}
+                if (rc != SQLITE_DONE) Fail();
+                continue;
+            }
+            ResultSet current;
+            std::vector<ColumnKind> kinds(static_cast<std::size_t>(n));
+            current.columns.reserve(static_cast<std::size_t>(n));
+            for (int i = 0; i < n; ++i) {
+                const char* name = sqlite3_column_name(stmt.get(), i);
+                current.columns.push_back(name ? Utf8ToCp1252(name) : std::string());
+                kinds[static_cast<std::size_t>(i)] = KindOfDeclaredType(sqlite3_column_decltype(stmt.get(), i));
+            }
+            MakeColumnNamesUnique(current.columns);
+            int rc;
+            while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+                std::vector<Value>& row = current.rows.emplace_back();
+                row.reserve(static_cast<std::size_t>(n));
+                for (int i = 0; i < n; ++i) row.push_back(ReadValue(stmt.get(), i, kinds[static_cast<std::size_t>(i)]));
+            }
+            if (rc != SQLITE_DONE) Fail();
+            *result = std::move(current);
+        }
+    }
+
     sqlite3* db_;
 };
 
@@ -56,11 +136,14 @@ private:
 
 std::unique_ptr<Connection> OpenSqlite(const std::string& path) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+    const std::string utf8Path = Cp1252ToUtf8(path);
+    if (sqlite3_open_v2(utf8Path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        std::string message = db ? Utf8ToCp1252(sqlite3_errmsg(db)) : "out of memory";
         sqlite3_close_v2(db);
         throw DatabaseError("Cannot open database " + path + ": " + message);
     }
+    // Another program (the host, a second export) may hold the file for a moment.
+    sqlite3_busy_timeout(db, 5000);
     return std::make_unique<SqliteConnection>(db);
 }
 
