@@ -3,7 +3,6 @@
 #include "common/errors.h"
 
 namespace vandrel::demo {
-void ApplyHostSchema(db::Session&) { throw Error(ErrorKind::Other, "The host schema is not built yet"); }
 void MakeDemoShop(db::Session&, const DemoOptions&) { throw Error(ErrorKind::Other, "The demo shop is not built yet"); }
 void MakeDemoHostDirectory(const std::string&) { throw Error(ErrorKind::Other, "The demo host directory is not built yet"); }
 }  // namespace vandrel::demo
