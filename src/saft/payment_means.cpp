@@ -42,13 +42,6 @@ void PaymentMeansList::AddPaymentByName(const std::string& name, std::int32_t gr
 
 namespace {
 
-void Run(db::Query& q, std::initializer_list<std::string> lines) {
-    q.Close();
-    q.Clear();
-    for (const std::string& line : lines) q.Add(line);
-    q.Open();
-}
-
 std::int32_t Count(const db::Query& q) { return static_cast<std::int32_t>(q.AsInteger("Antal")); }
 
 }  // namespace
@@ -61,12 +54,12 @@ void AddReceiptPayments(db::Query& q, PaymentMeansList& list, const std::string&
     FixedPoint4 rest;
     auto money = [](double v) { return FixedPoint4::FromDouble(v); };
 
-    Run(q, {"SELECT IsNull(SUM(NettoBelopp*Qty),0) NettoBelopp, IsNull(SUM(MomsBelopp*Qty),0) MomsBelopp From VaruForsalj",
+    OpenQuery(q, {"SELECT IsNull(SUM(NettoBelopp*Qty),0) NettoBelopp, IsNull(SUM(MomsBelopp*Qty),0) MomsBelopp From VaruForsalj",
             "Where ForsNr = " + n,
             "And Varugrupp in (Select GruppID from vargrupp where Forsaljning=0) "});
     rest = money(q.AsFloat("NettoBelopp")) + money(q.AsFloat("MomsBelopp"));
 
-    Run(q, {"SELECT IsNull(SUM(NettoBelopp*Qty),0) NettoBelopp, IsNull(SUM(MomsBelopp*Qty),0) MomsBelopp From VaruAterkop",
+    OpenQuery(q, {"SELECT IsNull(SUM(NettoBelopp*Qty),0) NettoBelopp, IsNull(SUM(MomsBelopp*Qty),0) MomsBelopp From VaruAterkop",
             "Where ForsNr = " + n,
             "And Varugrupp in (Select GruppID from vargrupp where Forsaljning=0) "});
     if (scope == PaymentScope::Receipt)
@@ -75,12 +68,11 @@ void AddReceiptPayments(db::Query& q, PaymentMeansList& list, const std::string&
         rest -= money(q.AsFloat("NettoBelopp")) + money(q.AsFloat("MomsBelopp"));
 
     // Card payments go with cash under one code.
-    q.Close();
-    q.Clear();
-    q.Add("Select Count(*) Antal, IsNull(Sum(Belopp),0) Summa from KB_KortTrans where ForsNr=" + n);
-    q.Add("And Status = 'AA' ");
-    if (scope == PaymentScope::Receipt) q.Add("And IsNull(KortTyp,0) > -2000");
-    q.Open();
+    std::vector<std::string> card = {
+        "Select Count(*) Antal, IsNull(Sum(Belopp),0) Summa from KB_KortTrans where ForsNr=" + n,
+        "And Status = 'AA' "};
+    if (scope == PaymentScope::Receipt) card.push_back("And IsNull(KortTyp,0) > -2000");
+    OpenQuery(q, card);
     auto addSum = [&](std::int32_t code) {
         const double sum = q.AsFloat("Summa");
         if (sum != 0) {
@@ -90,21 +82,21 @@ void AddReceiptPayments(db::Query& q, PaymentMeansList& list, const std::string&
     };
     addSum(kPayCash);
 
-    Run(q, {"Select Count(*) Antal, IsNull(Sum(BioCheck),0) Summa from KassaBilj where SalongNr=" + n,
+    OpenQuery(q, {"Select Count(*) Antal, IsNull(Sum(BioCheck),0) Summa from KassaBilj where SalongNr=" + n,
             "And (Status = 'C' or Status = 'G') "});
     addSum(kPayGiftCard);
 
-    Run(q, {"Select Count(*) Antal, IsNull(Sum(Rekvis),0) Summa from KassaBilj where SalongNr=" + n,
+    OpenQuery(q, {"Select Count(*) Antal, IsNull(Sum(Rekvis),0) Summa from KassaBilj where SalongNr=" + n,
             "And (Status = 'R') "});
     addSum(kPayOther);
 
-    Run(q, {"Select Count(*) Antal, IsNull(Sum(Belopp),0) Summa from Tillgodokvitton where KvittoNr=" + n,
+    OpenQuery(q, {"Select Count(*) Antal, IsNull(Sum(Belopp),0) Summa from Tillgodokvitton where KvittoNr=" + n,
             "And (Status = 'A') "});
     addSum(kPayCreditNote);
 
     // Payment groups: articles sold as a means of payment (negative) or bought with the
     // receipt (positive, paid in cash).
-    Run(q, {"SELECT Count(*) Antal, IsNull(SUM(NettoBelopp*Qty),0) NettoBelopp, Varugrupp From VaruForsalj",
+    OpenQuery(q, {"SELECT Count(*) Antal, IsNull(SUM(NettoBelopp*Qty),0) NettoBelopp, Varugrupp From VaruForsalj",
             "Where ForsNr = " + n,
             "And Varugrupp in (Select GruppID from vargrupp where Forsaljning=1) ",
             "Group by Varugrupp"});

@@ -13,8 +13,15 @@ struct SaftSettings {
 };
 SaftSettings& Settings();
 
-// The routine behind ExportSAFT.
+// The routine behind ExportSAFT: writes the SAF-T Cash Register file for the date range to
+// outputPath. The file is written as it is produced and replaces outputPath at the end; when
+// an error stops the export, what was written so far still replaces outputPath and the error
+// passes on.
 void ExportSAFT(TF_Vandrel& window, const std::string& fromDate, const std::string& toDate,
                 const std::string& outputPath);
+
+// Makes sure the day-report tables DagsRapport and DagsRapportRader exist, creating them when
+// missing. True when they exist or were created; never raises, never reports.
+bool EnsureDayReportTables(TF_Vandrel& window);
 
 }  // namespace vandrel::saft

@@ -2,6 +2,9 @@
 // Values the SAF-T statements paste into SQL text.
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "db/query.h"
 
 namespace vandrel::saft {
 
@@ -13,5 +16,10 @@ std::string SqlNumber(std::string_view text, std::string_view what);
 // The date comparison of the export's statements: ConvertDateCondition(column + op + 'date'),
 // the date text between apostrophes with its apostrophes doubled.
 std::string DateCondition(std::string_view columnAndOperator, std::string_view date);
+
+// The query cycle: close, clear, add the statement's lines, open.
+void OpenQuery(db::Query& query, const std::vector<std::string>& lines);
+// The same for a statement that returns no rows.
+void ExecQuery(db::Query& query, const std::vector<std::string>& lines);
 
 }  // namespace vandrel::saft

@@ -30,6 +30,11 @@
 // (EnsureDayReportTables) before the first register. `payments` is the export's one
 // PaymentMeansList (payment_means.h); the report payments may empty and refill it, the frame
 // empties it at the end of the export. Errors pass on: the frame writes what was gathered.
+//
+// Shared with it as well: VatCodeText / VatCodeOf (vat_codes.h), OpenQuery / ExecQuery /
+// SqlNumber / DateCondition (saft_sql.h), AddReceiptPayments with PaymentScope::DayReport
+// (payment_means.h). Note for schema-strict mode: the schema keys eventReport by reportID
+// across the whole file, and event eventType and ctLine lineType must be basicIDs of basics.
 // ---------------------------------------------------------------------------------------------
 #include <cstddef>
 #include <cstdint>
