@@ -7,7 +7,13 @@ TF_Vandrel::TF_Vandrel(ui::Ui& ui, bool visible) : ui_(ui) {
     ui_.SetExportCaption("Exporting data");
 }
 
-TF_Vandrel::~TF_Vandrel() { ui_.CloseExportWindow(); }
+TF_Vandrel::~TF_Vandrel() {
+    // Freed on the way out of an error too: closing must not raise a second one.
+    try {
+        ui_.CloseExportWindow();
+    } catch (...) {
+    }
+}
 
 void TF_Vandrel::ShowProgress(const std::string& text) { ui_.SetExportCaption(text); }
 

@@ -46,4 +46,11 @@ void SetCurrentUi(std::shared_ptr<Ui> ui);
 using UiFactory = std::shared_ptr<Ui> (*)();
 void SetDefaultUiFactory(UiFactory factory);
 
+// Which Ui the default factory makes: the windows when a display is there (automatic), the
+// console always, or the windows always (an error without a display). Setting it drops the
+// current Ui, so that the next CurrentUi() chooses again.
+enum class UiChoice { Automatic, Console, Windows };
+void SetUiChoice(UiChoice choice);
+UiChoice CurrentUiChoice();
+
 }  // namespace vandrel::ui

@@ -1,7 +1,192 @@
 #include "ui/qt/qt_ui.h"
 
+#include <QApplication>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QScreen>
+#include <cstdlib>
+
+#include "common/codec.h"
+#include "common/errors.h"
 #include "ui/console_ui.h"
 
 namespace vandrel::ui {
-std::shared_ptr<Ui> MakeQtOrConsoleUi() { return std::make_shared<ConsoleUi>(); }
+namespace {
+
+QString ToQString(const std::string& cp1252) { return QString::fromUtf8(Cp1252ToUtf8(cp1252)); }
+std::string FromQString(const QString& text) { return Utf8ToCp1252(text.toUtf8().toStdString()); }
+
+bool EnvironmentSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// The application object of the windows. A host with its own QApplication keeps it; else
+// one is made here and lives as long as the process.
+bool EnsureApplication() {
+    if (QCoreApplication::instance()) return qobject_cast<QApplication*>(QCoreApplication::instance());
+    static int argc = 1;
+    static char name[] = "vandrel";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+    return true;
+}
+
+QFont ArialBold16() {
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(16);
+    font.setBold(true);
+    return font;
+}
+
+void SetTextColour(QWidget& widget, const QColor& colour) {
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget.setPalette(palette);
+}
+
+// The export window: no title, 437 x 126, centred; the panel pa_Info fills it with the
+// caption, Label1 below it, the progress bar pb_Pos kept hidden.
+QWidget* MakeExportWindow(QLabel*& caption) {
+    auto* window = new QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    window->setObjectName(QStringLiteral("F_Vandrel"));
+    window->setWindowTitle(QString());
+    window->setFixedSize(437, 126);
+
+    auto* panel = new QLabel(QStringLiteral("Exporting data"), window);
+    panel->setObjectName(QStringLiteral("pa_Info"));
+    panel->setGeometry(0, 0, 437, 126);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setLineWidth(2);
+    panel->setAlignment(Qt::AlignCenter);
+    // The caption is centred in the part of the panel above Label1, where the window's
+    // title bar would otherwise leave it.
+    panel->setContentsMargins(0, 0, 0, 50);
+    panel->setFont(ArialBold16());
+    SetTextColour(*panel, QColor(0, 0, 128));
+    caption = panel;
+
+    auto* label = new QLabel(QStringLiteral("Please wait"), panel);
+    label->setObjectName(QStringLiteral("Label1"));
+    label->setGeometry(8, 64, 409, 19);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFont(ArialBold16());
+    SetTextColour(*label, QColor(255, 0, 0));
+
+    auto* bar = new QProgressBar(panel);
+    bar->setObjectName(QStringLiteral("pb_Pos"));
+    bar->setRange(0, 100);
+    bar->setGeometry(8, 96, 409, 17);
+    bar->hide();
+
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        window->move(area.left() + area.width() / 2 - window->width() / 2,
+                     area.top() + area.height() / 2 - window->height() / 2);
+    }
+    return window;
+}
+
+}  // namespace
+
+bool DisplayAvailable() {
+    return EnvironmentSet("DISPLAY") || EnvironmentSet("WAYLAND_DISPLAY") || EnvironmentSet("QT_QPA_PLATFORM");
+}
+
+namespace {
+// A host whose application object has no widgets (a QCoreApplication) cannot have windows.
+bool WidgetsPossible() {
+    return !QCoreApplication::instance() || qobject_cast<QApplication*>(QCoreApplication::instance());
+}
+}  // namespace
+
+QtUi::QtUi() {
+    if (!EnsureApplication())
+        throw Error(ErrorKind::Other, "The host's application object cannot show windows");
+}
+
+QtUi::~QtUi() { CloseExportWindow(); }
+
+void QtUi::SetOwnerWindow(std::uintptr_t hostWindow) {
+    owner_ = hostWindow;
+    hostWindow_.reset(hostWindow ? QWindow::fromWinId(static_cast<WId>(hostWindow)) : nullptr);
+}
+
+void QtUi::OwnByHost(QWidget& window) const {
+    if (!hostWindow_) return;
+    window.winId();  // gives the widget its native window
+    if (QWindow* handle = window.windowHandle()) handle->setTransientParent(hostWindow_.get());
+}
+
+QWidget* QtUi::DialogParent() const {
+    return exportWindow_ && exportWindow_->isVisible() ? exportWindow_.data() : nullptr;
+}
+
+void QtUi::OpenExportWindow(bool visible) {
+    CloseExportWindow();
+    exportWindow_ = MakeExportWindow(caption_);
+    OwnByHost(*exportWindow_);
+    if (visible) {
+        exportWindow_->show();
+        exportWindow_->raise();
+        QCoreApplication::processEvents();
+    }
+}
+
+void QtUi::SetExportCaption(const std::string& caption) {
+    if (!exportWindow_) return;
+    caption_->setText(ToQString(caption));
+    caption_->repaint();
+    QCoreApplication::processEvents();
+}
+
+void QtUi::CloseExportWindow() {
+    delete exportWindow_.data();
+    exportWindow_ = nullptr;
+    caption_ = nullptr;
+}
+
+void QtUi::ShowMessage(MessageKind kind, const std::string& text) {
+    const QMessageBox::Icon icon = kind == MessageKind::Warning       ? QMessageBox::Warning
+                                   : kind == MessageKind::Error       ? QMessageBox::Critical
+                                   : kind == MessageKind::Information ? QMessageBox::Information
+                                                                      : QMessageBox::NoIcon;
+    QWidget* parent = DialogParent();
+    QMessageBox box(icon, QString(), ToQString(text), QMessageBox::Ok, parent);
+    box.setObjectName(QStringLiteral("MessageBox"));
+    if (!parent) OwnByHost(box);
+    box.exec();
+}
+
+std::optional<std::string> QtUi::Ask(const Prompt& prompt) {
+    QWidget* parent = DialogParent();
+    QInputDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("InputDialog"));
+    dialog.setWindowTitle(ToQString(prompt.caption));
+    dialog.setLabelText(ToQString(prompt.label));
+    dialog.setTextValue(ToQString(prompt.defaultText));
+    if (!parent) OwnByHost(dialog);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return FromQString(dialog.textValue());
+}
+
+std::shared_ptr<Ui> MakeQtOrConsoleUi() {
+    switch (CurrentUiChoice()) {
+        case UiChoice::Console:
+            return std::make_shared<ConsoleUi>();
+        case UiChoice::Windows:
+            if (!DisplayAvailable())
+                throw Error(ErrorKind::Other, "No display to show windows on (DISPLAY and WAYLAND_DISPLAY are not set)");
+            return std::make_shared<QtUi>();
+        case UiChoice::Automatic:
+            break;
+    }
+    if (DisplayAvailable() && WidgetsPossible()) return std::make_shared<QtUi>();
+    return std::make_shared<ConsoleUi>();
+}
+
 }  // namespace vandrel::ui

@@ -1,9 +1,54 @@
 #pragma once
+// The Ui with windows (Qt Widgets): the export window TF_Vandrel as the user sees it,
+// message boxes and questions, all owned by the host window while a call runs.
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
 #include <memory>
 
 #include "ui/ui.h"
 
+class QLabel;
+class QProgressBar;
+
 namespace vandrel::ui {
-// The Qt windows when a display is there (or QT_QPA_PLATFORM asks for one), else the console.
+
+class QtUi : public Ui {
+public:
+    // Creates the application object when the process has none yet.
+    QtUi();
+    ~QtUi() override;
+
+    void SetOwnerWindow(std::uintptr_t hostWindow) override;
+    std::uintptr_t OwnerWindow() const override { return owner_; }
+    void OpenExportWindow(bool visible) override;
+    void SetExportCaption(const std::string& caption) override;
+    void CloseExportWindow() override;
+    bool ExportWindowExists() const override { return !exportWindow_.isNull(); }
+    void ShowMessage(MessageKind kind, const std::string& text) override;
+    std::optional<std::string> Ask(const Prompt& prompt) override;
+
+    // The export window while it exists (its children: pa_Info, Label1, pb_Pos).
+    QWidget* ExportWindow() const { return exportWindow_.data(); }
+
+private:
+    // Makes the host window the transient parent of a top-level window of the library.
+    void OwnByHost(QWidget& window) const;
+    // The parent for a dialog: the export window when shown, else none (owned by the host).
+    QWidget* DialogParent() const;
+
+    std::uintptr_t owner_ = 0;
+    std::unique_ptr<QWindow> hostWindow_;  // the host's native window, wrapped
+    QPointer<QWidget> exportWindow_;
+    QLabel* caption_ = nullptr;
+};
+
+// True when windows can be shown: a display (DISPLAY, WAYLAND_DISPLAY) or a platform asked
+// for with QT_QPA_PLATFORM.
+bool DisplayAvailable();
+
+// The Ui the library uses unless the host sets one, as chosen by CurrentUiChoice(): the
+// windows when a display is there (or when they are asked for), else the console.
 std::shared_ptr<Ui> MakeQtOrConsoleUi();
+
 }  // namespace vandrel::ui

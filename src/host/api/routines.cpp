@@ -1,0 +1,21 @@
+#include "host/api/routines.h"
+
+#include "flatfile/item_export.h"
+#include "saft/saft_export.h"
+
+namespace vandrel::api {
+
+// A routine joins this table when its subsystem is built; until then its slot stays empty.
+Routines BuiltRoutines() {
+    Routines r;
+    r.exportItems = &flatfile::ExportItems;
+    r.exportSaft = &saft::ExportSAFT;
+    return r;
+}
+
+Routines& EntryRoutines() {
+    static Routines routines = BuiltRoutines();
+    return routines;
+}
+
+}  // namespace vandrel::api

@@ -1,0 +1,139 @@
+// The host program as a user meets it: help for a newcomer, and one clear line with a
+// non-zero exit for each mistake on the command line.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "db/session.h"
+#include "support/test_support.h"
+
+namespace vandrel {
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr together
+    int Lines() const {
+        int n = 0;
+        for (char c : output) n += c == '\n';
+        return n;
+    }
+};
+
+// Runs the built program with the arguments (a shell command line) in a folder.
+Outcome Vandrel(const std::string& arguments, const std::string& folder = ".") {
+    const std::string command = "cd '" + folder + "' && '" VANDREL_BINARY_DIR "/bin/vandrel' " + arguments +
+                                " </dev/null 2>&1";
+    Outcome o;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return o;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) o.output.append(buffer, n);
+    const int status = ::pclose(pipe);
+    o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return o;
+}
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db::Session::Open("sqlite:" + shop);  // an empty shop database
+    }
+    test::TempDir dir;
+    std::string shop = dir.file("shop.db");
+};
+
+TEST_F(CliTest, ProgramHelpListsEveryCommandAndTheCommonOptions) {
+    const Outcome o = Vandrel("--help");
+    EXPECT_EQ(o.exitCode, 0);
+    for (const char* part : {"Usage: vandrel COMMAND", "items", "ExportItems", "sales-per-day", "invoice-visma",
+                             "invoices-extenda", "saft", "ExportSAFT", "journal", "purply", "service-book",
+                             "register-schema", "digital-receipt", "people-counter", "demo-db", "--db",
+                             "sqlite:demo/shop.db", "--host-dir", "--decimal-separator", "--gui", "Examples:"})
+        EXPECT_TRUE(Has(o.output, part)) << part << " missing in:\n" << o.output;
+
+    EXPECT_EQ(Vandrel("--version").output.rfind("vandrel 0.", 0), 0u);
+    EXPECT_NE(Vandrel("").exitCode, 0);  // no command: the help, on stderr
+}
+
+TEST_F(CliTest, CommandHelpGivesTheEntryPointsArgumentsInOrder) {
+    for (const char* name : {"saft", "ExportSAFT"}) {
+        const Outcome o = Vandrel(std::string(name) + " --help");
+        EXPECT_EQ(o.exitCode, 0);
+        const auto from = o.output.find("--from DATE"), to = o.output.find("--to DATE"), out = o.output.find("--out PATH");
+        ASSERT_NE(from, std::string::npos) << o.output;
+        EXPECT_LT(from, to);
+        EXPECT_LT(to, out);
+        EXPECT_TRUE(Has(o.output, "--schema-strict"));
+        EXPECT_TRUE(Has(o.output, "Entry point: ExportSAFT"));
+    }
+    const Outcome items = Vandrel("items --help");
+    EXPECT_LT(items.output.find("--host-dir DIR"), items.output.find("--definition NAME"));
+    EXPECT_LT(items.output.find("--definition NAME"), items.output.find("--out PATH"));
+}
+
+TEST_F(CliTest, EachMistakeGivesOneClearLineAndANonZeroExit) {
+    const struct {
+        std::string arguments;
+        std::string says;
+    } cases[] = {
+        {"saft --db nonsense --from 2024-01-01 --to 2024-12-31 --out x.xml", "not a connection string"},
+        {"saft --db sqlite:" + dir.file("none.db") + " --from 2024-01-01 --to 2024-12-31 --out x.xml",
+         "does not exist"},
+        {"saft --db sqlite:" + shop + " --from 2024-01-01 --to 2024-12-31", "missing argument --out"},
+        {"journal --db sqlite:" + shop + " --from 2024-01-01 --to 2024-12-31 --out j.xml --terminal x",
+         "--terminal takes a whole number"},
+        {"saft --db sqlite:" + shop + " --from 2024-01-01 --to 2024-12-31 --out x.xml --colour red",
+         "unknown option --colour"},
+        {"export-everything", "unknown command"},
+        {"saft --decimal-separator ab --db sqlite:" + shop + " --from a --to b --out x.xml",
+         "--decimal-separator takes one character"},
+        {"register-schema --db sqlite:" + shop + " --object 1 --left 5", "--left and --top go together"},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = Vandrel(c.arguments, dir.path().string());
+        EXPECT_NE(o.exitCode, 0) << c.arguments;
+        EXPECT_EQ(o.Lines(), 1) << c.arguments << ":\n" << o.output;
+        EXPECT_TRUE(Has(o.output, c.says)) << c.arguments << ":\n" << o.output;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("none.db")));  // never created by the attempt
+}
+
+TEST_F(CliTest, DefaultDatabaseIsTheDemoShopAndItsAbsenceIsExplained) {
+    const Outcome o = Vandrel("saft --from 2024-01-01 --to 2024-12-31 --out x.xml", dir.path().string());
+    EXPECT_NE(o.exitCode, 0);
+    EXPECT_EQ(o.Lines(), 1) << o.output;
+    EXPECT_TRUE(Has(o.output, "demo/shop.db")) << o.output;
+    EXPECT_TRUE(Has(o.output, "vandrel demo-db")) << o.output;
+}
+
+TEST_F(CliTest, AnOdbcConnectionThatFailsIsOneLine) {
+    const Outcome o = Vandrel("digital-receipt --db 'odbc:DSN=NoSuchDataSource'", dir.path().string());
+    EXPECT_NE(o.exitCode, 0);
+    EXPECT_EQ(o.Lines(), 1) << o.output;
+    EXPECT_TRUE(Has(o.output, "cannot open the database")) << o.output;
+}
+
+TEST_F(CliTest, DigitalReceiptRunsAndWritesNothing) {
+    const Outcome o = Vandrel("digital-receipt --db sqlite:" + shop, dir.path().string());
+    EXPECT_EQ(o.exitCode, 0) << o.output;
+    EXPECT_EQ(o.output, "");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);  // shop.db only
+}
+
+TEST_F(CliTest, AnExportThatWritesNothingSaysSoAndFails) {
+    // No export definition in an empty host directory: the routine warns and writes nothing.
+    const Outcome o = Vandrel("items --db sqlite:" + shop + " --host-dir . --definition NONE --out items.txt",
+                              dir.path().string());
+    EXPECT_NE(o.exitCode, 0) << o.output;
+    EXPECT_TRUE(Has(o.output, "nothing was written to items.txt")) << o.output;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("items.txt")));
+}
+
+}  // namespace
+}  // namespace vandrel

@@ -1,0 +1,62 @@
+// The console Ui of headless runs: messages with their kind and progress on stderr; no
+// question without a terminal.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "common/errors.h"
+#include "ui/console_ui.h"
+#include "ui/recording_ui.h"
+
+namespace vandrel::ui {
+namespace {
+
+TEST(ConsoleUiTest, MessagesAndProgressGoToStderrInUtf8WithTheirKind) {
+    ConsoleUi ui;
+    testing::internal::CaptureStderr();
+    ui.OpenExportWindow(true);
+    ui.SetExportCaption("Exporting item data: 1/2");
+    ui.ShowMessage(MessageKind::Warning, "Filen saknas: \xE5");
+    ui.ShowMessage(MessageKind::Error, "Fel");
+    ui.ShowMessage(MessageKind::Information, "Klart");
+    ui.ShowMessage(MessageKind::Plain, "Text");
+    ui.CloseExportWindow();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Exporting item data: 1/2"), std::string::npos) << err;
+    EXPECT_NE(err.find("warning: Filen saknas: \xC3\xA5\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("error: Fel\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("information: Klart\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("\nText\n"), std::string::npos) << err;
+    EXPECT_FALSE(ui.ExportWindowExists());
+}
+
+TEST(ConsoleUiTest, HiddenWindowShowsNoProgress) {
+    ConsoleUi ui;
+    testing::internal::CaptureStderr();
+    ui.OpenExportWindow(false);
+    ui.SetExportCaption("Exporting data");
+    ui.CloseExportWindow();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST(ConsoleUiTest, QuestionWithoutTerminalIsAClearError) {
+    if (::isatty(0)) GTEST_SKIP() << "stdin is a terminal";
+    ConsoleUi ui;
+    try {
+        ui.Ask({"Datum", "Fr\xE5n datum", ""});
+        FAIL() << "asked without a terminal";
+    } catch (const InputError& e) {
+        EXPECT_NE(std::string(e.what()).find("Fr\xE5n datum"), std::string::npos);
+    }
+}
+
+TEST(RecordingUiTest, AnswersFromTheScriptThenCancels) {
+    RecordingUi ui;
+    ui.answers = {std::string("2024-01-01"), std::nullopt};
+    EXPECT_EQ(ui.Ask({"", "Från", ""}), std::optional<std::string>("2024-01-01"));
+    EXPECT_EQ(ui.Ask({"", "Till", ""}), std::nullopt);
+    EXPECT_EQ(ui.Ask({"", "Mer", ""}), std::nullopt);
+    EXPECT_EQ(ui.prompts.size(), 3u);
+}
+
+}  // namespace
+}  // namespace vandrel::ui

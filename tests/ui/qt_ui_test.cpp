@@ -1,0 +1,133 @@
+// The windows, offscreen: the export window as the user sees it, its progress caption, and
+// the message boxes and questions.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+
+#include "host/export_window.h"
+#include "ui/console_ui.h"
+#include "ui/qt/qt_ui.h"
+
+namespace vandrel::ui {
+namespace {
+
+// Acts on the next modal dialog as soon as it is up.
+void OnNextModal(std::function<void(QWidget*)> act) {
+    QTimer::singleShot(0, [act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        act(modal);
+    });
+}
+
+TEST(QtUiTest, ExportWindowShowsItsTextsAndTheProgressCaption) {
+    QtUi ui;
+    {
+        TF_Vandrel window(ui, true);
+        QWidget* w = ui.ExportWindow();
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->size(), QSize(437, 126));
+        EXPECT_TRUE(w->windowTitle().isEmpty());
+
+        auto* panel = w->findChild<QLabel*>("pa_Info");
+        auto* label = w->findChild<QLabel*>("Label1");
+        auto* bar = w->findChild<QProgressBar*>("pb_Pos");
+        ASSERT_TRUE(panel && label && bar);
+        EXPECT_EQ(panel->text(), "Exporting data");
+        EXPECT_EQ(panel->geometry(), QRect(0, 0, 437, 126));
+        EXPECT_EQ(panel->font().family(), "Arial");
+        EXPECT_EQ(panel->font().pixelSize(), 16);
+        EXPECT_TRUE(panel->font().bold());
+        EXPECT_EQ(panel->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+        EXPECT_EQ(panel->frameShadow(), QFrame::Sunken);
+        EXPECT_EQ(panel->lineWidth(), 2);
+        EXPECT_TRUE(panel->alignment() & Qt::AlignHCenter);
+        EXPECT_EQ(label->text(), "Please wait");
+        EXPECT_EQ(label->geometry(), QRect(8, 64, 409, 19));
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        EXPECT_TRUE(label->font().bold());
+        EXPECT_TRUE(bar->isHidden());
+        EXPECT_EQ(bar->minimum(), 0);
+        EXPECT_EQ(bar->maximum(), 100);
+
+        window.ShowProgress("Exporting item data: 1/1");
+        EXPECT_EQ(panel->text(), "Exporting item data: 1/1");
+        window.ShowProgress("R\xE4knar \x80");  // Windows-1252 in, the same characters shown
+        EXPECT_EQ(panel->text(), QString::fromUtf8("Räknar €"));
+        EXPECT_EQ(label->text(), "Please wait");
+        EXPECT_TRUE(ui.ExportWindowExists());
+    }
+    EXPECT_FALSE(ui.ExportWindowExists());
+    EXPECT_EQ(ui.ExportWindow(), nullptr);
+}
+
+TEST(QtUiTest, HiddenExportWindowLendsItselfWithoutShowing) {
+    QtUi ui;
+    TF_Vandrel window(ui, false);
+    ASSERT_NE(ui.ExportWindow(), nullptr);
+    EXPECT_FALSE(ui.ExportWindow()->isVisible());
+}
+
+TEST(QtUiTest, MessageBoxesHaveTheirKindTextAndOneOkButton) {
+    QtUi ui;
+    TF_Vandrel window(ui, true);
+    const struct {
+        MessageKind kind;
+        QMessageBox::Icon icon;
+    } kinds[] = {{MessageKind::Warning, QMessageBox::Warning},
+                 {MessageKind::Error, QMessageBox::Critical},
+                 {MessageKind::Information, QMessageBox::Information},
+                 {MessageKind::Plain, QMessageBox::NoIcon}};
+    for (const auto& k : kinds) {
+        bool seen = false;
+        OnNextModal([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            seen = true;
+            EXPECT_EQ(box->icon(), k.icon);
+            EXPECT_EQ(box->text(), QString::fromUtf8("Filen saknas: å"));
+            EXPECT_EQ(box->buttons().size(), 1);
+            EXPECT_EQ(box->parentWidget(), ui.ExportWindow());
+            box->button(QMessageBox::Ok)->click();
+        });
+        window.ShowMessage(k.kind, "Filen saknas: \xE5");
+        EXPECT_TRUE(seen);
+    }
+}
+
+TEST(QtUiTest, AskReturnsTheAnswerOrNothingWhenCancelled) {
+    QtUi ui;
+    OnNextModal([](QWidget* modal) {
+        auto* dialog = qobject_cast<QInputDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->labelText(), QString::fromUtf8("Från datum"));
+        EXPECT_EQ(dialog->textValue(), "2024-01-01");
+        dialog->setTextValue(QString::fromUtf8("2024-02-01 ö"));
+        dialog->accept();
+    });
+    EXPECT_EQ(ui.Ask({"Datum", "Fr\xE5n datum", "2024-01-01"}), std::optional<std::string>("2024-02-01 \xF6"));
+
+    OnNextModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+    EXPECT_EQ(ui.Ask({"Datum", "Till datum", ""}), std::nullopt);
+}
+
+TEST(QtUiTest, ChoiceOfUi) {
+    SetUiChoice(UiChoice::Console);
+    EXPECT_NE(dynamic_cast<ConsoleUi*>(MakeQtOrConsoleUi().get()), nullptr);
+    SetUiChoice(UiChoice::Automatic);  // QT_QPA_PLATFORM is set for the tests
+    EXPECT_NE(dynamic_cast<QtUi*>(MakeQtOrConsoleUi().get()), nullptr);
+    SetUiChoice(UiChoice::Windows);
+    EXPECT_NE(dynamic_cast<QtUi*>(MakeQtOrConsoleUi().get()), nullptr);
+    SetUiChoice(UiChoice::Automatic);
+}
+
+}  // namespace
+}  // namespace vandrel::ui
