@@ -244,7 +244,9 @@ std::vector<std::string> ItemRow(const db::Query& row, const ExportDefinition& d
     if (layout.Configured(SupplierNote)) v[SupplierNote] = def.OneField(row.AsString("Notering"));
     v[SupplierCustNo] = row.AsString("Adress");
     v[SupplierCurrency] = row.AsString("Valuta");
-    if (layout.Configured(SupplierSurcharge)) v[SupplierSurcharge] = lookup.SupplierSurcharge(row.AsString("LopNr"));
+    // The supplier's running number is the article's LevID (the join's L.LopNr=K.LevID); the
+    // plain "LopNr" of this result is the article's own, which names another supplier.
+    if (layout.Configured(SupplierSurcharge)) v[SupplierSurcharge] = lookup.SupplierSurcharge(row.AsString("LevID"));
     v[SupplierInsurance] = InsuranceCompany(row.AsString("ValutaKurs"));
 
     v[PurchasePrice] = def.Amount(AmountOrZero(row, "InPris"));
@@ -325,7 +327,8 @@ void ExportItems(TF_Vandrel& window, const std::string& hostDirectory, const std
         q.Close();
         q.Clear();
         q.Add("select * from konfektyr k, vargrupp v, Levreg L where v.gruppid=k.varugrupp and L.LopNr=K.LevID");
-        q.Add("and (k.momskod <> -1 or k.momskod = null) ");
+        // Articles without a VAT code belong to the register too; "= null" would never hold.
+        q.Add("and (k.momskod <> -1 or k.momskod is null) ");
         if (!supplierCode.empty()) q.Add("and L.notering Like('%" + SqlEscape(supplierCode) + "%')");
         q.Add("order by k.Varugrupp, k.varukod, k.Varubeskrivning");
         db::DumpSql(q);

@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "common/paths.h"
+#include "common/regional.h"
+#include "db/demo/demo_shop.h"
+#include "db/session.h"
+#include "flatfile/date_pattern.h"
+#include "flatfile/item_export.h"
+#include "support/test_support.h"
+#include "ui/recording_ui.h"
+
+namespace vandrel::flatfile {
+namespace {
+
+using test::ReadFile;
+using test::TempDir;
+using test::WriteFile;
+namespace fs = std::filesystem;
+
+// A small shop: two item groups, two suppliers, three articles of which one is left out
+// by its VAT code, and one whose code holds an apostrophe.
+const char* const kShop[] = {
+    "insert into Foretag (OrgNr, Namn) values ('556000-1234', 'Cykel & Kl\xE4" "der AB')",
+    "insert into Vargrupp (GruppID, Text, Moms, Konto, Pris, IKonto, FKonto, LKONTO, Makro, Marginal, TransSREG, Forsaljning)"
+    " values (1, 'Kl\xE4" "der', 25, '2611', 10, '3001', 'P1', '1460', 'M1', 40, 'J', 0)",
+    "insert into Vargrupp (GruppID, Text, Moms, Konto, Pris, IKonto, FKonto, LKONTO, Makro, Marginal, TransSREG, Forsaljning)"
+    " values (2, 'Cyklar', 25, '2611', 20, '3002', 'P2', '1461', 'M2', 30, 'J', 0)",
+    "insert into Levreg (LopNr, Nr, Namn, Adress1, PostNr, Ort, Notering, Adress, Valuta, ValutaKurs)"
+    " values (7, 'L7', 'Cykelgrossen', 'Storgatan 1', '11122', 'Stockholm', 'ABC-lev' || char(13) || char(10) || 'rad2;x', 'K100', 'SEK', 2)",
+    "insert into Levreg (LopNr, Nr, Namn, Notering, Adress, Valuta, ValutaKurs) values (8, 'L8', 'Textil AB', 'XYZ', 'K200', 'EUR', 0)",
+    "insert into LevRegMarginal (LopNrLevReg, Marginal) values (7, 12.5)",
+    // The article's own running number differs from its supplier's on purpose.
+    "insert into Konfektyr (LopNr, Varukod, ArtikelNr, KatalogNr, VaruBeskrivning, Varugrupp, LevID, Streckkod, InPris, Pris,"
+    " PPris, momskod, Lagersaldo, BestKvant, BestPunkt, Enhet, FriFalt1, TransSREG, KravLeg)"
+    " values (1, '100', 'A-100', 'K1', 'Tr\xF6ja', 1, 8, '7310001', 50, 199, 15, 1, 5, 10, 2, 'st', 'f1', 'J', 'J')",
+    "insert into Konfektyr (LopNr, Varukod, ArtikelNr, VaruBeskrivning, Varugrupp, LevID, Streckkod, InPris, Pris,"
+    " PPris, momskod, Lagersaldo, TransSREG, KravLeg)"
+    " values (2, '12''A', 'A-12''A', 'Cykel', 2, 7, '7310002', 3000, 4999.5, null, null, 2, 'N', 'N')",
+    "insert into Konfektyr (LopNr, Varukod, ArtikelNr, VaruBeskrivning, Varugrupp, LevID, Pris, momskod)"
+    " values (3, '200', 'A-200', 'Utg\xE5" "ngen', 1, 8, 1, -1)",
+    "insert into KonfektyrBarcode (Varukod, Streckkod) values ('12''A', '111')",
+    "insert into KonfektyrBarcode (Varukod, Streckkod) values ('12''A', '222')",
+    "insert into KonfektyrBarcode (Varukod, Streckkod) values ('12''A', '333')",
+    "insert into KonfektyrDecSaldo (Varukod, Saldo) values ('100', 4.5)",
+    "insert into KonfektyrExtra (Varukod, FriFalt5, FriFalt6, FriFalt9) values ('12''A', 'e5', 'e6', 'e9')",
+    "insert into KonfektyrUpplys (Varukod, Upplysning) values ('12''A', 'Bra' || char(13) || char(10) || 'cykel;ja')",
+    "insert into KonfektyrInnehall (Varukod, Info) values ('12''A', 'Aluminium')",
+    "insert into PrisLappKonfektyr (Varukod, PrisLapp) values ('12''A', 'STOR')",
+    "insert into Konfektyr_Andrad (Varukod, datum, datum_andrad) values ('12''A', '2024-03-01', '2024-05-06 14:30:00')",
+    // Sold: line 1 whole (3), line 2 with a decimal quantity of 1.5; returned: line 1 whole (1).
+    "insert into Varuforsalj (LopNr, Varukod, Qty) values (1, '12''A', 3)",
+    "insert into Varuforsalj (LopNr, Varukod, Qty) values (2, '12''A', 1)",
+    "insert into Varuforsalj (LopNr, Varukod, Qty) values (3, '100', 4)",
+    "insert into VaruForsDecimal (LopNr, LopNrVf, LopNrVa, Antal) values (1, 2, null, 1.5)",
+    "insert into Varuaterkop (LopNr, Varukod, Qty) values (1, '12''A', 1)",
+};
+
+class ItemExportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetRegionalSettings();
+        fs::create_directories(dir.path() / "host" / "EXPORT" / "ITEMS");
+        fs::create_directories(dir.path() / "program");
+        SetProgramPath(dir.file("program"));
+        session = db::Session::Open("sqlite:" + dir.file("shop.db"));
+        db::SetCurrentSession(session);
+        demo::ApplyHostSchema(*session);
+        for (const char* statement : kShop) Execute(statement);
+        WriteFile(dir.file("host/tembra.ini"), "[NATVERK]\r\nKlient_ID=4\r\n[EXPORTFTGTRANS]\r\nFILNAMN=BUTIK1\r\n");
+    }
+    void TearDown() override {
+        db::SetCurrentSession(nullptr);
+        ResetRegionalSettings();
+    }
+
+    void Execute(const std::string& statement) { session->connection().Run(statement, false); }
+    void Definition(const std::string& text) { WriteFile(dir.file("host/EXPORT/ITEMS/utdata.txt"), text); }
+    void Export() {
+        TF_Vandrel window(ui, true);
+        ExportItems(window, dir.file("host"), "ITEMS", output);
+    }
+    // The data lines of the output (CR LF after each), without the header.
+    std::vector<std::string> Lines() {
+        const std::string text = ReadFile(output);
+        std::vector<std::string> lines;
+        std::size_t start = 0;
+        for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+            lines.push_back(text.substr(start, end - start));
+        EXPECT_EQ(start, text.size()) << "the last line ends in CR LF";
+        return lines;
+    }
+    // Exports with a semicolon definition (more general keys first, then the other sections)
+    // and gives the data lines.
+    std::vector<std::string> ExportWith(const std::string& sections, const std::string& general = "") {
+        Definition("[GENERAL]\nSEPARATOR=;\n" + general + sections);
+        Export();
+        EXPECT_TRUE(ui.messages.empty()) << (ui.messages.empty() ? "" : ui.messages[0].text);
+        return fs::exists(output) ? Lines() : std::vector<std::string>{};
+    }
+
+    TempDir dir;
+    std::string output = dir.file("items.txt");
+    std::shared_ptr<db::Session> session;
+    ui::RecordingUi ui;
+};
+
+// The golden file holds a header, a prefix and suffix, Windows-1252 letters, flags with their
+// words, amounts in the decimal format, the supplier note kept to one field, alternative
+// barcodes with their trailing separator, a decimal-stock fallback, the supplier surcharge,
+// the item group's price (the second "Pris"), and the host configuration values.
+TEST_F(ItemExportTest, WritesTheGoldenFile) {
+    Definition(test::ReadFile(test::SourceDir() + "/tests/flatfile/golden/items_utdata.txt"));
+    Export();
+    EXPECT_TRUE(ui.messages.empty()) << (ui.messages.empty() ? "" : ui.messages[0].text);
+    EXPECT_EQ(ReadFile(output), ReadFile(test::SourceDir() + "/tests/flatfile/golden/items.txt"));
+}
+
+TEST_F(ItemExportTest, OneColumnNumberHoldsTheFirstValueOfTheCatalogue) {
+    // DESCRIPTION comes before ITEMNO in the catalogue; nothing is configured at 2.
+    const auto lines = ExportWith("[ITEM]\nITEMNO=3\nDESCRIPTION=3\nBARCODE=1\n");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "7310001;Tr\xF6ja;");
+}
+
+TEST_F(ItemExportTest, ColumnTextsMatchOnlyTheirPlainNumber) {
+    const auto lines = ExportWith("[ITEM]\nITEMNO=03\nDESCRIPTION=\" 3\"\nBARCODE=1\n"
+                                  "[CASHREGISTER]\nEXPORTDATE=2\nTERMINALID=63\nEXPORTID=64\n",
+                                  "DATEFORMAT=yyyy\n");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "7310001;" + std::to_string(LocalNow().year) + ";4;");
+}
+
+TEST_F(ItemExportTest, TabSeparatedWithTheHeaderAsWritten) {
+    Definition("[GENERAL]\nSEPARATOR=Tab\n[HEADER]\nHEADER=Nr;Namn\n[ITEM]\nITEMNO=1\nALTERNATIVEBARCODES=2\n");
+    Export();
+    EXPECT_EQ(ReadFile(output), "Nr;Namn\r\nA-100\t\t\r\nA-12'A\t111,222,333,\t\r\n");
+}
+
+TEST_F(ItemExportTest, AStopWritesNothing) {
+    const std::string previous = "earlier export\r\n";
+    WriteFile(output, previous);
+    struct Stop {
+        const char* what;
+        const char* definition;
+    };
+    for (const Stop& s : {Stop{"missing separator", "[ITEM]\nITEMNO=1\n"},
+                          Stop{"equal separators", "[GENERAL]\nSEPARATOR=tab\nALTERNATIVEBARCODE=TAB\n"}}) {
+        ui.messages.clear();
+        Definition(s.definition);
+        Export();
+        ASSERT_EQ(ui.messages.size(), 1u) << s.what;
+        EXPECT_EQ(ui.messages[0].kind, ui::MessageKind::Warning) << s.what;
+        EXPECT_EQ(ReadFile(output), previous) << s.what;
+    }
+    fs::remove(output);
+    fs::remove(dir.file("host/EXPORT/ITEMS/utdata.txt"));
+    ui.messages.clear();
+    Export();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Export: " + dir.file("host") + "/EXPORT/ITEMS/utdata.txt Doesnt exist!");
+    EXPECT_FALSE(fs::exists(output));
+    EXPECT_EQ(ui.captions, std::vector<std::string>(3, "Exporting data"));   // one window per call
+}
+
+TEST_F(ItemExportTest, TheExtraFieldsGateTheArticleLookups) {
+    const std::string lookups = "[ITEM]\nITEMNO=1\nLABEL=2\nCONTENTDECL=3\nINFORMATION=4\nSOLDQTY=5\nREFUNDQTY=6\n";
+    auto lines = ExportWith(lookups);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "A-12'A;;;;;;");
+
+    lines = ExportWith(lookups + "FREEFIELD6=7\nFREEFIELD9=8\nFREEFIELD7=9\n");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "A-100;;;;4,00;0,00;;;;");
+    // Sold: 3 whole + 1.5 decimal (the line with a decimal row is not counted whole).
+    EXPECT_EQ(lines[1], "A-12'A;STOR;Aluminium;Bra  cykel ja;4,50;1,00;e6;e9;;");
+}
+
+TEST_F(ItemExportTest, FailingArticleLookupsFallBackWhereTheyAreAbsorbed) {
+    Execute("drop table KonfektyrDecSaldo");
+    Execute("drop table PrisLappKonfektyr");
+    Execute("drop table VaruForsDecimal");
+    const auto lines = ExportWith("[ITEM]\nITEMNO=1\nDECSTOCK=2\nLABEL=3\nSOLDQTY=4\nFREEFIELD5=5\nMAXDISCOUNT=6\nCREATED=7\n");
+    ASSERT_EQ(lines.size(), 2u);
+    // Decimal stock falls back to the whole stock; both quantity parts fail and add nothing.
+    EXPECT_EQ(lines[0], "A-100;5,00;;0,00;;15,00;;");
+    EXPECT_EQ(lines[1], "A-12'A;2,00;;0,00;e5;0,00;2024-03-01;");
+}
+
+TEST_F(ItemExportTest, IdentificationAndDiscountComeOnlyWithTheChangeHistory) {
+    auto lines = ExportWith("[ITEM]\nITEMNO=1\nREQUIREID=2\nMAXDISCOUNT=3\n", "YESVALUE=Yes\n");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "A-100;;;");
+
+    // Created is written with the process date separator; last changed is not configured.
+    ui.messages.clear();
+    lines = ExportWith("[ITEM]\nITEMNO=1\nREQUIREID=2\nMAXDISCOUNT=3\nCREATED=4\nLASTCHANGED=-1\n[SUPPLIER]\nSURCHARGE=5\n",
+                       "YESVALUE=Yes\nDATESEPARATOR=/\n");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "A-100;Yes;15,00;;;");
+    EXPECT_EQ(lines[1], "A-12'A;N;0,00;2024/03/01;12,5;");
+    lines = ExportWith("[ITEM]\nITEMNO=1\nLASTCHANGED=2\n");
+    EXPECT_EQ(lines[1], "A-12'A;2024-05-06 14:30:00;");
+}
+
+TEST_F(ItemExportTest, SupplierCodeSelectsByNoteAndTheDumpShowsTheStatementAsSent) {
+    const std::string dump = dir.file("program/vandrel.txt");
+    auto lines = ExportWith("[ITEM]\nITEMNO=1\n", "SUPPLIER_CODE=XYZ\n");
+    EXPECT_EQ(lines, std::vector<std::string>{"A-100;"});
+    EXPECT_FALSE(fs::exists(dump));
+    EXPECT_EQ(ui.captions.back(), "Exporting item data: 1/1");
+
+    WriteFile(dump, "");
+    Execute("update Levreg set Notering = 'Bike O''Brien' where LopNr = 7");
+    lines = ExportWith("[ITEM]\nITEMNO=1\n", "SUPPLIER_CODE=O'Brien\n");
+    EXPECT_EQ(lines, std::vector<std::string>{"A-12'A;"});
+    EXPECT_EQ(ReadFile(dump),
+              "select * from konfektyr k, vargrupp v, Levreg L where v.gruppid=k.varugrupp and L.LopNr=K.LevID\r\n"
+              "and (k.momskod <> -1 or k.momskod is null) \r\n"
+              "and L.notering Like('%O''Brien%')\r\n"
+              "order by k.Varugrupp, k.varukod, k.Varubeskrivning\r\n");
+}
+
+TEST_F(ItemExportTest, NoRowsGiveTheHeaderAloneAndLeaveTheCaption) {
+    Definition("[GENERAL]\nSEPARATOR=;\nSUPPLIER_CODE=nobody\n[HEADER]\nHEADER=H\n[ITEM]\nITEMNO=1\n");
+    Export();
+    EXPECT_EQ(ReadFile(output), "H\r\n");
+    EXPECT_EQ(ui.captions, std::vector<std::string>{"Exporting data"});
+}
+
+TEST_F(ItemExportTest, ADatabaseErrorShowsTheErrorBoxAndKeepsTheEarlierFile) {
+    const std::string previous = "earlier export\r\n";
+    WriteFile(output, previous);
+    Execute("drop table KonfektyrBarcode");
+    Definition("[GENERAL]\nSEPARATOR=;\n[ITEM]\nITEMNO=1\nALTERNATIVEBARCODES=2\n");
+    Export();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].kind, ui::MessageKind::Error);
+    EXPECT_EQ(ui.messages[0].text.rfind("Error occurred while exporting: ", 0), 0u) << ui.messages[0].text;
+    EXPECT_NE(ui.messages[0].text.find("KonfektyrBarcode"), std::string::npos) << ui.messages[0].text;
+    EXPECT_EQ(ReadFile(output), previous);
+    EXPECT_EQ(ui.captions.back(), "Exporting item data: 1/2");
+}
+
+}  // namespace
+}  // namespace vandrel::flatfile
