@@ -2,6 +2,7 @@
 // Paths and processes. The platform's directory separator is '/'.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vandrel {
 
@@ -14,11 +15,22 @@ std::string WithTrailingBackslash(std::string_view path);
 std::string ProgramPath();
 void SetProgramPath(std::string directory);
 
-// Starts a program in a new process; with wait, waits and returns true only for exit code 0.
-// Without wait, true when the process was started.
+// Starts `program` with `arguments` in a new process: the command line is the program, a
+// blank and the arguments, the program in double quotes first when `quote` is set and it
+// holds a blank. The line is split into words as the host's platform splits command lines
+// (blanks separate, double quotes group, backslashes escape a quote) and run without a
+// shell, so nothing in it is interpreted. Without wait: true when the process started. With
+// wait: waits without time limit and gives true only for exit code 0.
+bool RunProgram(const std::string& program, const std::string& arguments, bool quote, bool wait);
+
+// The same with no arguments: `commandLine` is the program (with quote set, a path with
+// blanks is one word; without, the text is split into words like any command line).
 bool RunProgram(const std::string& commandLine, bool quote, bool wait);
 
-// Opens a document with the desktop's opener; the result is ignored.
+// The words of a command line, by the rules above.
+std::vector<std::string> SplitCommandLine(std::string_view commandLine);
+
+// Opens a document or program with the desktop's opener (xdg-open); the result is ignored.
 void ShellOpen(const std::string& path);
 
 }  // namespace vandrel
