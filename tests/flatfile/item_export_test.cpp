@@ -66,7 +66,7 @@ protected:
         fs::create_directories(dir.path() / "host" / "EXPORT" / "ITEMS");
         fs::create_directories(dir.path() / "program");
         SetProgramPath(dir.file("program"));
-        session = db::Session::Open("sqlite:" + dir.file("shop.db"));
+        session = db::Session::Open(ConnectionString());
         db::SetCurrentSession(session);
         demo::ApplyHostSchema(*session);
         for (const char* statement : kShop) Execute(statement);
@@ -77,6 +77,7 @@ protected:
         ResetRegionalSettings();
     }
 
+    virtual std::string ConnectionString() const { return "sqlite:" + dir.file("shop.db"); }
     void Execute(const std::string& statement) { session->connection().Run(statement, false); }
     void Definition(const std::string& text) { WriteFile(dir.file("host/EXPORT/ITEMS/utdata.txt"), text); }
     void Export() {
@@ -112,12 +113,24 @@ protected:
 // words, amounts in the decimal format, the supplier note kept to one field, alternative
 // barcodes with their trailing separator, a decimal-stock fallback, the supplier surcharge,
 // the item group's price (the second "Pris"), and the host configuration values.
-TEST_F(ItemExportTest, WritesTheGoldenFile) {
+class ItemExportGoldenTest : public ItemExportTest, public ::testing::WithParamInterface<std::string> {
+protected:
+    static constexpr const char* kOdbcDriver = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
+    std::string ConnectionString() const override {
+        if (GetParam() == "sqlite") return ItemExportTest::ConnectionString();
+        return std::string("odbc:Driver=") + kOdbcDriver + ";Database=" + dir.file("shop.db") + ";VandrelDialect=SQLite;";
+    }
+};
+
+TEST_P(ItemExportGoldenTest, WritesTheGoldenFile) {
     Definition(test::ReadFile(test::SourceDir() + "/tests/flatfile/golden/items_utdata.txt"));
     Export();
     EXPECT_TRUE(ui.messages.empty()) << (ui.messages.empty() ? "" : ui.messages[0].text);
     EXPECT_EQ(ReadFile(output), ReadFile(test::SourceDir() + "/tests/flatfile/golden/items.txt"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, ItemExportGoldenTest, ::testing::Values("sqlite", "odbc"),
+                         [](const auto& info) { return info.param; });
 
 TEST_F(ItemExportTest, OneColumnNumberHoldsTheFirstValueOfTheCatalogue) {
     // DESCRIPTION comes before ITEMNO in the catalogue; nothing is configured at 2.
