@@ -67,14 +67,12 @@ public:
     Dialect dialect() const override { return Dialect::Sqlite; }
 
     ResultSet Run(const std::string& statement, bool wantRows) override {
-        const SqliteStatement translated = TranslateToSqlite(statement);
-        const std::string* chosen = &translated.sql;
-        if (!translated.probe.empty()) {
-            const bool holds = HasRows(Cp1252ToUtf8(translated.probe));
-            chosen = holds != translated.probeNegated ? &translated.sql : &translated.otherwise;
-        }
         ResultSet result;
-        Execute(Cp1252ToUtf8(*chosen), wantRows ? &result : nullptr);
+        for (const SqliteStatement& step : TranslateToSqlite(statement)) {
+            const std::string* chosen = &step.sql;
+            if (!step.probe.empty()) chosen = HasRows(Cp1252ToUtf8(step.probe)) ? &step.sql : &step.otherwise;
+            Execute(Cp1252ToUtf8(*chosen), wantRows ? &result : nullptr);
+        }
         return result;
     }
 

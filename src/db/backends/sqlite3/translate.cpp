@@ -1,11 +1,975 @@
 #include "db/backends/sqlite3/translate.h"
 
-namespace vandrel::db {
+#include <strings.h>
 
-SqliteStatement TranslateToSqlite(std::string_view sqlServerText) {
-    SqliteStatement s;
-    s.sql = std::string(sqlServerText);
+#include <cctype>
+#include <initializer_list>
+
+#include "common/errors.h"
+
+namespace vandrel::db {
+namespace {
+
+// ---- Tokens ------------------------------------------------------------------------------
+// A statement is read into a tree: every parenthesised part becomes one Group node holding
+// its contents, so that "the arguments of a call" or "the sub-select" are one node away.
+
+enum class Kind {
+    Space,      // blanks, line breaks and comments, kept as written
+    Word,       // keyword or bare name
+    Bracketed,  // [name]; text without the brackets
+    Quoted,     // "name"; text without the quotes
+    String,     // 'text'; text without the apostrophes, '' undone
+    Number,
+    Punct,      // operators and separators
+    Group,      // ( inner )
+    Raw,        // already SQLite text, written as it is
+};
+
+struct Node {
+    Kind kind;
+    std::string text;
+    std::vector<Node> inner;  // Group only
+};
+using Nodes = std::vector<Node>;
+
+bool IsWordChar(unsigned char c) {
+    return std::isalnum(c) || c == '_' || c == '@' || c == '#' || c == '$' || c >= 0x80;
+}
+
+class Reader {
+public:
+    explicit Reader(std::string_view text) : t_(text) {}
+
+    Nodes ReadAll() {
+        Nodes top = ReadLevel();
+        while (pos_ < t_.size()) {  // a ")" without its "(": kept, the engine will complain
+            top.push_back({Kind::Punct, ")", {}});
+            ++pos_;
+            Nodes more = ReadLevel();
+            for (auto& n : more) top.push_back(std::move(n));
+        }
+        return top;
+    }
+
+private:
+    Nodes ReadLevel() {
+        Nodes nodes;
+        while (pos_ < t_.size()) {
+            const char c = t_[pos_];
+            if (c == ')') return nodes;
+            if (c == '(') {
+                ++pos_;
+                Node g{Kind::Group, "", ReadLevel()};
+                if (pos_ < t_.size()) ++pos_;  // the ")"
+                nodes.push_back(std::move(g));
+                continue;
+            }
+            nodes.push_back(ReadToken());
+        }
+        return nodes;
+    }
+
+    Node ReadToken() {
+        const std::size_t start = pos_;
+        const char c = t_[pos_];
+        auto at = [&](std::size_t i) { return i < t_.size() ? t_[i] : '\0'; };
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v') {
+            while (pos_ < t_.size() && std::isspace(static_cast<unsigned char>(t_[pos_]))) ++pos_;
+            return {Kind::Space, std::string(t_.substr(start, pos_ - start)), {}};
+        }
+        if (c == '-' && at(pos_ + 1) == '-') {
+            while (pos_ < t_.size() && t_[pos_] != '\r' && t_[pos_] != '\n') ++pos_;
+            return {Kind::Space, std::string(t_.substr(start, pos_ - start)), {}};
+        }
+        if (c == '/' && at(pos_ + 1) == '*') {
+            const std::size_t end = t_.find("*/", pos_ + 2);
+            pos_ = end == std::string_view::npos ? t_.size() : end + 2;
+            return {Kind::Space, std::string(t_.substr(start, pos_ - start)), {}};
+        }
+        if (c == '\'' || ((c == 'N' || c == 'n') && at(pos_ + 1) == '\'')) {
+            if (c != '\'') ++pos_;  // N'…': SQLite texts are Unicode anyway
+            return {Kind::String, Delimited('\''), {}};
+        }
+        if (c == '[') return {Kind::Bracketed, Delimited(']'), {}};
+        if (c == '"') return {Kind::Quoted, Delimited('"'), {}};
+        if (std::isdigit(static_cast<unsigned char>(c)) ||
+            (c == '.' && std::isdigit(static_cast<unsigned char>(at(pos_ + 1))))) {
+            while (pos_ < t_.size() && (std::isdigit(static_cast<unsigned char>(t_[pos_])) || t_[pos_] == '.')) ++pos_;
+            if ((at(pos_) == 'e' || at(pos_) == 'E') &&
+                (std::isdigit(static_cast<unsigned char>(at(pos_ + 1))) ||
+                 ((at(pos_ + 1) == '-' || at(pos_ + 1) == '+') && std::isdigit(static_cast<unsigned char>(at(pos_ + 2)))))) {
+                pos_ += 2;
+                while (pos_ < t_.size() && std::isdigit(static_cast<unsigned char>(t_[pos_]))) ++pos_;
+            }
+            return {Kind::Number, std::string(t_.substr(start, pos_ - start)), {}};
+        }
+        if (IsWordChar(static_cast<unsigned char>(c))) {
+            while (pos_ < t_.size() && IsWordChar(static_cast<unsigned char>(t_[pos_]))) ++pos_;
+            return {Kind::Word, std::string(t_.substr(start, pos_ - start)), {}};
+        }
+        static const char* const kTwoChar[] = {"<=", ">=", "<>", "!=", "!<", "!>", "||", "=="};
+        for (const char* op : kTwoChar)
+            if (c == op[0] && at(pos_ + 1) == op[1]) {
+                pos_ += 2;
+                return {Kind::Punct, op, {}};
+            }
+        ++pos_;
+        return {Kind::Punct, std::string(1, c), {}};
+    }
+
+    // The text up to the closing delimiter, with a doubled delimiter standing for one.
+    std::string Delimited(char close) {
+        ++pos_;  // the opening delimiter
+        std::string out;
+        while (pos_ < t_.size()) {
+            const char c = t_[pos_++];
+            if (c == close) {
+                if (pos_ < t_.size() && t_[pos_] == close) {
+                    out += close;
+                    ++pos_;
+                    continue;
+                }
+                return out;
+            }
+            out += c;
+        }
+        return out;
+    }
+
+    std::string_view t_;
+    std::size_t pos_ = 0;
+};
+
+Nodes Parse(std::string_view text) { return Reader(text).ReadAll(); }
+
+// ---- Looking at nodes --------------------------------------------------------------------
+
+bool Is(const Node& n, const char* word) {
+    return n.kind == Kind::Word && strcasecmp(n.text.c_str(), word) == 0;
+}
+
+bool IsAnyOf(const Node& n, std::initializer_list<const char*> words) {
+    for (const char* w : words)
+        if (Is(n, w)) return true;
+    return false;
+}
+
+bool IsPunct(const Node& n, const char* p) { return n.kind == Kind::Punct && n.text == p; }
+
+// A name as written, whether bare, [bracketed] or "quoted".
+bool IsName(const Node& n) { return n.kind == Kind::Word || n.kind == Kind::Bracketed || n.kind == Kind::Quoted; }
+
+bool NameIs(const Node& n, const char* name) { return IsName(n) && strcasecmp(n.text.c_str(), name) == 0; }
+
+// Index of the next node that is not blank or comment, from i on (n.size() when none).
+std::size_t Sig(const Nodes& n, std::size_t i) {
+    while (i < n.size() && n[i].kind == Kind::Space) ++i;
+    return i;
+}
+
+std::string Upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
+}
+
+// The nodes split at the commas of this level.
+std::vector<Nodes> SplitAtCommas(const Nodes& n) {
+    std::vector<Nodes> parts(1);
+    for (const Node& x : n) {
+        if (IsPunct(x, ","))
+            parts.emplace_back();
+        else
+            parts.back().push_back(x);
+    }
+    return parts;
+}
+
+Nodes Trimmed(const Nodes& n) {
+    std::size_t b = 0, e = n.size();
+    while (b < e && n[b].kind == Kind::Space) ++b;
+    while (e > b && n[e - 1].kind == Kind::Space) --e;
+    return Nodes(n.begin() + static_cast<long>(b), n.begin() + static_cast<long>(e));
+}
+
+std::string QuotedName(const std::string& name) {
+    std::string out = "\"";
+    for (char c : name) {
+        out += c;
+        if (c == '"') out += '"';
+    }
+    return out + "\"";
+}
+
+std::string StringLiteral(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) {
+        out += c;
+        if (c == '\'') out += '\'';
+    }
+    return out + "'";
+}
+
+// ---- Expressions -------------------------------------------------------------------------
+
+std::string Translate(const Nodes& n);
+
+std::string TranslateGroup(const Nodes& inner) { return "(" + Translate(inner) + ")"; }
+
+// The current local time in the storage form of date-times (db/schema/dates.md).
+const char* const kNow =
+    "(CASE WHEN time('now','localtime') = '00:00:00' THEN date('now','localtime') "
+    "ELSE datetime('now','localtime') END)";
+
+// A date-time expression in the storage form: the date alone at midnight.
+std::string StorageForm(const std::string& e) {
+    return "(CASE WHEN time(" + e + ") = '00:00:00' THEN date(" + e + ") ELSE datetime(" + e + ") END)";
+}
+
+enum class TypeClass { Integer, Real, Text, DateTime, Blob, Other };
+
+TypeClass ClassOf(const std::string& typeName) {
+    const std::string t = Upper(typeName);
+    if (t == "INT" || t == "INTEGER" || t == "SMALLINT" || t == "TINYINT" || t == "BIGINT" || t == "BIT")
+        return TypeClass::Integer;
+    if (t == "DECIMAL" || t == "NUMERIC" || t == "MONEY" || t == "SMALLMONEY" || t == "FLOAT" || t == "REAL" ||
+        t == "DOUBLE")
+        return TypeClass::Real;
+    if (t == "CHAR" || t == "VARCHAR" || t == "NCHAR" || t == "NVARCHAR" || t == "TEXT" || t == "NTEXT" ||
+        t == "SYSNAME" || t == "UNIQUEIDENTIFIER")
+        return TypeClass::Text;
+    if (t == "DATETIME" || t == "SMALLDATETIME" || t == "DATE" || t == "DATETIME2") return TypeClass::DateTime;
+    if (t == "IMAGE" || t == "VARBINARY" || t == "BINARY") return TypeClass::Blob;
+    return TypeClass::Other;
+}
+
+// A type as written in CAST / CONVERT: its name and, when given, its length.
+struct TypeSpec {
+    std::string name;
+    std::string length;  // "" when none (or MAX)
+};
+
+TypeSpec ReadType(const Nodes& n) {
+    TypeSpec t;
+    const std::size_t i = Sig(n, 0);
+    if (i < n.size() && IsName(n[i])) t.name = n[i].text;
+    const std::size_t j = Sig(n, i + 1);
+    if (j < n.size() && n[j].kind == Kind::Group) {
+        const Nodes args = Trimmed(SplitAtCommas(n[j].inner)[0]);
+        if (args.size() == 1 && args[0].kind == Kind::Number) t.length = args[0].text;
+    }
+    return t;
+}
+
+// CAST(x AS type) for SQLite, with SQL Server's meaning: a character type of a given length
+// cuts the text to that length.
+std::string CastTo(const std::string& x, const TypeSpec& type) {
+    switch (ClassOf(type.name)) {
+        case TypeClass::Integer: return "CAST(" + x + " AS INTEGER)";
+        case TypeClass::Real: return "CAST(" + x + " AS REAL)";
+        case TypeClass::Text:
+            if (!type.length.empty()) return "substr(CAST(" + x + " AS TEXT), 1, " + type.length + ")";
+            return "CAST(" + x + " AS TEXT)";
+        case TypeClass::DateTime: return StorageForm(x);
+        case TypeClass::Blob: return "CAST(" + x + " AS BLOB)";
+        case TypeClass::Other: break;
+    }
+    return "CAST(" + x + " AS " + type.name + ")";
+}
+
+// CONVERT(varchar(n), dateTime, style): the styles that give the ISO forms.
+std::string DateStyleText(const std::string& x, const std::string& style, const TypeSpec& type) {
+    std::string format;
+    if (style == "120" || style == "20") format = "%Y-%m-%d %H:%M:%S";
+    else if (style == "121" || style == "21" || style == "126") format = "%Y-%m-%d %H:%M:%f";
+    else if (style == "23") format = "%Y-%m-%d";
+    else if (style == "112") format = "%Y%m%d";
+    else if (style == "12") format = "%y%m%d";
+    else if (style == "108" || style == "8") format = "%H:%M:%S";
+    else if (style == "102") format = "%Y.%m.%d";
+    else if (style == "111") format = "%Y/%m/%d";
+    else return {};
+    if (style == "126") format[8] = 'T';
+    std::string e = "strftime('" + format + "', " + x + ")";
+    if (!type.length.empty()) e = "substr(" + e + ", 1, " + type.length + ")";
+    return e;
+}
+
+std::string DatePartName(const Nodes& n) {
+    const std::size_t i = Sig(n, 0);
+    if (i >= n.size()) return {};
+    std::string p = Upper(n[i].text);
+    if (p == "YY" || p == "YYYY") return "YEAR";
+    if (p == "MM" || p == "M") return "MONTH";
+    if (p == "DD" || p == "D" || p == "DY" || p == "DAYOFYEAR" || p == "Y") return p == "DY" || p == "Y" || p == "DAYOFYEAR" ? "DAYOFYEAR" : "DAY";
+    if (p == "HH") return "HOUR";
+    if (p == "MI" || p == "N") return "MINUTE";
+    if (p == "SS" || p == "S") return "SECOND";
+    if (p == "WK" || p == "WW") return "WEEK";
+    if (p == "QQ" || p == "Q") return "QUARTER";
+    return p;
+}
+
+std::string DatePart(const std::string& part, const std::string& x) {
+    if (part == "YEAR") return "CAST(strftime('%Y', " + x + ") AS INTEGER)";
+    if (part == "MONTH") return "CAST(strftime('%m', " + x + ") AS INTEGER)";
+    if (part == "DAY") return "CAST(strftime('%d', " + x + ") AS INTEGER)";
+    if (part == "DAYOFYEAR") return "CAST(strftime('%j', " + x + ") AS INTEGER)";
+    if (part == "HOUR") return "CAST(strftime('%H', " + x + ") AS INTEGER)";
+    if (part == "MINUTE") return "CAST(strftime('%M', " + x + ") AS INTEGER)";
+    if (part == "SECOND") return "CAST(strftime('%S', " + x + ") AS INTEGER)";
+    if (part == "QUARTER") return "((CAST(strftime('%m', " + x + ") AS INTEGER) + 2) / 3)";
+    // Week day with Monday as day 1, as a Swedish or Norwegian server counts them.
+    if (part == "WEEKDAY" || part == "DW") return "((CAST(strftime('%w', " + x + ") AS INTEGER) + 6) % 7 + 1)";
+    throw DatabaseError("DatePart: the part " + part + " is not supported on SQLite");
+}
+
+std::string DateAdd(const std::string& part, const std::string& n, const std::string& x) {
+    std::string unit;
+    if (part == "YEAR") unit = " years";
+    else if (part == "MONTH") unit = " months";
+    else if (part == "DAY" || part == "DAYOFYEAR" || part == "WEEKDAY" || part == "DW") unit = " days";
+    else if (part == "HOUR") unit = " hours";
+    else if (part == "MINUTE") unit = " minutes";
+    else if (part == "SECOND") unit = " seconds";
+    else if (part == "WEEK") return DateAdd("DAY", "(" + n + ") * 7", x);
+    else throw DatabaseError("DateAdd: the part " + part + " is not supported on SQLite");
+    return StorageForm("datetime(" + x + ", (" + n + ") || '" + unit + "')");
+}
+
+// SQL Server counts the boundaries crossed between the two values.
+std::string DateDiff(const std::string& part, const std::string& a, const std::string& b) {
+    auto seconds = [](const std::string& x) { return "CAST(strftime('%s', " + x + ") AS INTEGER)"; };
+    if (part == "YEAR") return "(" + DatePart("YEAR", b) + " - " + DatePart("YEAR", a) + ")";
+    if (part == "MONTH")
+        return "((" + DatePart("YEAR", b) + " * 12 + " + DatePart("MONTH", b) + ") - (" + DatePart("YEAR", a) +
+               " * 12 + " + DatePart("MONTH", a) + "))";
+    if (part == "DAY" || part == "DAYOFYEAR" || part == "WEEKDAY" || part == "DW")
+        return "CAST(julianday(date(" + b + ")) - julianday(date(" + a + ")) AS INTEGER)";
+    if (part == "HOUR") return "(" + seconds(b) + " / 3600 - " + seconds(a) + " / 3600)";
+    if (part == "MINUTE") return "(" + seconds(b) + " / 60 - " + seconds(a) + " / 60)";
+    if (part == "SECOND") return "(" + seconds(b) + " - " + seconds(a) + ")";
+    throw DatabaseError("DateDiff: the part " + part + " is not supported on SQLite");
+}
+
+// A table name given as a text, e.g. N'[dbo].[Blankett]' → Blankett.
+std::string PlainTableName(std::string name) {
+    std::string out;
+    for (char c : name)
+        if (c != '[' && c != ']' && c != '"') out += c;
+    if (out.size() > 4 && strncasecmp(out.c_str(), "dbo.", 4) == 0) out.erase(0, 4);
+    return out;
+}
+
+// The system catalogue views a SQL Server script asks about its tables, made from
+// sqlite_master (names compared without regard to case, as on SQL Server).
+const char* const kSysObjects =
+    "(SELECT rowid AS id, name COLLATE NOCASE AS name, "
+    "CASE type WHEN 'table' THEN 'U' WHEN 'index' THEN 'I' WHEN 'view' THEN 'V' WHEN 'trigger' THEN 'TR' "
+    "ELSE type END AS xtype, "
+    "CASE type WHEN 'table' THEN 'U' WHEN 'index' THEN 'I' WHEN 'view' THEN 'V' WHEN 'trigger' THEN 'TR' "
+    "ELSE type END AS type, "
+    "rowid AS object_id FROM sqlite_master)";
+const char* const kSysTables =
+    "(SELECT rowid AS object_id, name COLLATE NOCASE AS name FROM sqlite_master WHERE type = 'table')";
+const char* const kInformationSchemaTables =
+    "(SELECT 'dbo' AS TABLE_SCHEMA, name COLLATE NOCASE AS TABLE_NAME, "
+    "CASE type WHEN 'view' THEN 'VIEW' ELSE 'BASE TABLE' END AS TABLE_TYPE "
+    "FROM sqlite_master WHERE type IN ('table', 'view'))";
+const char* const kInformationSchemaColumns =
+    "(SELECT 'dbo' AS TABLE_SCHEMA, m.name COLLATE NOCASE AS TABLE_NAME, p.name COLLATE NOCASE AS COLUMN_NAME, "
+    "p.cid + 1 AS ORDINAL_POSITION, p.type AS DATA_TYPE, CASE p.\"notnull\" WHEN 0 THEN 'YES' ELSE 'NO' END AS "
+    "IS_NULLABLE FROM sqlite_master m JOIN pragma_table_info(m.name) p WHERE m.type = 'table')";
+
+// A call `name(args)` in SQL Server's dialect, as SQLite text; empty when the function is
+// the same in both.
+std::string TranslateCall(const std::string& name, const Nodes& argNodes) {
+    const std::string f = Upper(name);
+    std::vector<Nodes> argParts = SplitAtCommas(argNodes);
+    auto arg = [&](std::size_t i) { return i < argParts.size() ? Translate(argParts[i]) : std::string(); };
+    auto count = [&] { return argParts.size() == 1 && Trimmed(argParts[0]).empty() ? std::size_t{0} : argParts.size(); };
+
+    if (f == "ISNULL") return "ifnull(" + Translate(argNodes) + ")";
+    if (f == "SUBSTRING") return "substr(" + Translate(argNodes) + ")";
+    if (f == "LEN") return "length(rtrim(" + arg(0) + "))";  // trailing blanks do not count
+    if (f == "DATALENGTH") return "length(CAST(" + arg(0) + " AS BLOB))";
+    if (f == "GETDATE" || f == "SYSDATETIME" || f == "CURRENT_TIMESTAMP") return kNow;
+    if (f == "SCOPE_IDENTITY" || f == "IDENT_CURRENT") return "last_insert_rowid()";
+    if (f == "LEFT" && count() == 2) return "substr(" + arg(0) + ", 1, " + arg(1) + ")";
+    if (f == "RIGHT" && count() == 2) {
+        const std::string x = arg(0);
+        return "substr(" + x + ", max(length(" + x + ") - (" + arg(1) + ") + 1, 1))";
+    }
+    if (f == "CHARINDEX") {
+        if (count() == 2) return "instr(" + arg(1) + ", " + arg(0) + ")";
+        if (count() == 3) {
+            const std::string from = "max(" + arg(2) + ", 1)";
+            const std::string found = "instr(substr(" + arg(1) + ", " + from + "), " + arg(0) + ")";
+            return "(CASE WHEN " + found + " > 0 THEN " + found + " + " + from + " - 1 ELSE 0 END)";
+        }
+    }
+    if (f == "CEILING") return "(CAST(" + arg(0) + " AS INTEGER) + (" + arg(0) + " > CAST(" + arg(0) + " AS INTEGER)))";
+    if (f == "FLOOR") return "(CAST(" + arg(0) + " AS INTEGER) - (" + arg(0) + " < CAST(" + arg(0) + " AS INTEGER)))";
+    if (f == "SPACE") return "substr('" + std::string(64, ' ') + "', 1, " + arg(0) + ")";
+    if (f == "YEAR" || f == "MONTH" || f == "DAY") return DatePart(f, arg(0));
+    if (f == "DATEPART" && count() == 2) return DatePart(DatePartName(argParts[0]), arg(1));
+    if (f == "DATEADD" && count() == 3) return DateAdd(DatePartName(argParts[0]), arg(1), arg(2));
+    if (f == "DATEDIFF" && count() == 3) return DateDiff(DatePartName(argParts[0]), arg(1), arg(2));
+    if (f == "CAST") {
+        // CAST(x AS type): the last AS of this level separates the two.
+        std::size_t as = argNodes.size();
+        for (std::size_t i = 0; i < argNodes.size(); ++i)
+            if (Is(argNodes[i], "AS")) as = i;
+        if (as == argNodes.size()) return {};
+        const Nodes x(argNodes.begin(), argNodes.begin() + static_cast<long>(as));
+        const Nodes type(argNodes.begin() + static_cast<long>(as) + 1, argNodes.end());
+        return CastTo(Translate(x), ReadType(type));
+    }
+    if (f == "CONVERT" && (count() == 2 || count() == 3)) {
+        const TypeSpec type = ReadType(argParts[0]);
+        const std::string x = arg(1);
+        if (count() == 3 && ClassOf(type.name) == TypeClass::Text) {
+            const std::string styled = DateStyleText(x, Translate(Trimmed(argParts[2])), type);
+            if (!styled.empty()) return styled;
+        }
+        return CastTo(x, type);
+    }
+    if (f == "OBJECT_ID" && count() >= 1) {
+        const Nodes a = Trimmed(argParts[0]);
+        if (a.size() == 1 && a[0].kind == Kind::String)
+            return "(SELECT rowid FROM sqlite_master WHERE name = " + StringLiteral(PlainTableName(a[0].text)) +
+                   " COLLATE NOCASE)";
+    }
+    if (f == "OBJECTPROPERTY" && count() == 2) {
+        const Nodes p = Trimmed(argParts[1]);
+        if (p.size() == 1 && p[0].kind == Kind::String && strcasecmp(p[0].text.c_str(), "IsUserTable") == 0)
+            return "(SELECT type = 'table' FROM sqlite_master WHERE rowid = " + arg(0) + ")";
+    }
+    return {};
+}
+
+// `top n` / `top (n)` right after SELECT [DISTINCT|ALL]: its position and the count.
+struct Top {
+    std::size_t begin = 0, end = 0;  // nodes to leave out
+    std::string count;
+};
+
+bool FindTop(const Nodes& n, Top& top) {
+    std::size_t i = Sig(n, 0);
+    if (i >= n.size() || !Is(n[i], "SELECT")) return false;
+    i = Sig(n, i + 1);
+    if (i < n.size() && IsAnyOf(n[i], {"DISTINCT", "ALL"})) i = Sig(n, i + 1);
+    if (i >= n.size() || !Is(n[i], "TOP")) return false;
+    top.begin = i;
+    const std::size_t c = Sig(n, i + 1);
+    if (c >= n.size()) return false;
+    if (n[c].kind == Kind::Number) top.count = n[c].text;
+    else if (n[c].kind == Kind::Group) top.count = TranslateGroup(n[c].inner);
+    else return false;
+    top.end = c + 1;
+    if (top.end < n.size() && n[top.end].kind == Kind::Space && std::isspace(static_cast<unsigned char>(n[top.end].text[0])))
+        ++top.end;  // the blank after the count
+    const std::size_t p = Sig(n, top.end);
+    if (p < n.size() && Is(n[p], "PERCENT"))
+        throw DatabaseError("TOP … PERCENT is not supported on SQLite");
+    return true;
+}
+
+// 'yyyy-mm-dd 00:00:00[.000]' → 'yyyy-mm-dd': date-times are stored without the time at
+// midnight, so the literal must say the same to compare and store as on SQL Server.
+std::string MidnightAsDate(const std::string& text) {
+    if (text.size() < 19 || text.size() > 23 || text[4] != '-' || text[7] != '-' || text[10] != ' ') return text;
+    static const char kMidnight[] = "00:00:00.000";
+    if (text.compare(11, std::string::npos, kMidnight, text.size() - 11) != 0) return text;
+    if (text.size() == 20) return text;  // "…00:00:00." is not a date-time
+    for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u})
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) return text;
+    return text.substr(0, 10);
+}
+
+// One level of an expression or query (the statement, or the inside of parentheses).
+std::string Translate(const Nodes& n) {
+    Top top;
+    const bool hasTop = FindTop(n, top);
+    std::string out;
+    std::size_t end = n.size();
+    while (end > 0 && (n[end - 1].kind == Kind::Space || IsPunct(n[end - 1], ";"))) --end;
+    for (std::size_t i = 0; i < n.size(); ++i) {
+        if (hasTop && i == top.begin) {
+            i = top.end - 1;
+            continue;
+        }
+        if (hasTop && i == end) out += " LIMIT " + top.count;
+        const Node& x = n[i];
+        if (NameIs(x, "dbo") && i + 1 < n.size() && IsPunct(n[i + 1], ".")) {  // dbo.Name → Name
+            ++i;
+            continue;
+        }
+        switch (x.kind) {
+            case Kind::Space:
+            case Kind::Number:
+            case Kind::Raw: out += x.text; break;
+            case Kind::Quoted: out += QuotedName(x.text); break;
+            case Kind::Bracketed: out += QuotedName(x.text); break;
+            case Kind::String: out += StringLiteral(MidnightAsDate(x.text)); break;
+            case Kind::Group: out += TranslateGroup(x.inner); break;
+            case Kind::Punct: {
+                // '+' next to a text literal joins texts.
+                if (x.text == "+") {
+                    std::size_t before = i;
+                    while (before > 0 && n[before - 1].kind == Kind::Space) --before;
+                    const std::size_t after = Sig(n, i + 1);
+                    if ((before > 0 && n[before - 1].kind == Kind::String) ||
+                        (after < n.size() && n[after].kind == Kind::String)) {
+                        out += "||";
+                        break;
+                    }
+                }
+                out += x.text;
+                break;
+            }
+            case Kind::Word: {
+                const std::size_t next = Sig(n, i + 1);
+                if (next < n.size() && n[next].kind == Kind::Group) {
+                    const std::string call = TranslateCall(x.text, n[next].inner);
+                    if (!call.empty()) {
+                        out += call;
+                        i = next;
+                        break;
+                    }
+                }
+                if (Is(x, "CURRENT_TIMESTAMP")) { out += kNow; break; }
+                if (Is(x, "@@IDENTITY")) { out += "last_insert_rowid()"; break; }
+                if (Is(x, "sysobjects")) { out += kSysObjects; break; }
+                if (Is(x, "sys") && next < n.size() && IsPunct(n[next], ".")) {
+                    const std::size_t what = Sig(n, next + 1);
+                    if (what < n.size() && (NameIs(n[what], "objects") || NameIs(n[what], "tables"))) {
+                        out += NameIs(n[what], "objects") ? kSysObjects : kSysTables;
+                        i = what;
+                        break;
+                    }
+                }
+                if (Is(x, "INFORMATION_SCHEMA") && next < n.size() && IsPunct(n[next], ".")) {
+                    const std::size_t what = Sig(n, next + 1);
+                    if (what < n.size() && (NameIs(n[what], "TABLES") || NameIs(n[what], "COLUMNS"))) {
+                        out += NameIs(n[what], "TABLES") ? kInformationSchemaTables : kInformationSchemaColumns;
+                        i = what;
+                        break;
+                    }
+                }
+                out += x.text;
+                break;
+            }
+        }
+    }
+    if (hasTop && end == n.size()) out += " LIMIT " + top.count;
+    return out;
+}
+
+// ---- GROUP BY … WITH ROLLUP ----------------------------------------------------------------
+// SQLite has no ROLLUP. The query is run once per grouping level, from all grouping columns
+// down to none, and the levels are joined with UNION ALL; in a level the columns rolled up
+// read NULL and Grouping(column) reads 1. As on SQL Server, an empty input gives no rows at
+// all (no grand total row).
+
+bool IsAggregate(const Node& n) {
+    return IsAnyOf(n, {"SUM", "COUNT", "AVG", "MIN", "MAX", "COUNT_BIG", "STDEV", "VAR"});
+}
+
+// The last name of a column reference ("H.Hour" → "Hour"); empty for anything else.
+std::string ColumnName(const Nodes& ref) {
+    const Nodes t = Trimmed(ref);
+    if (t.empty() || !IsName(t.back())) return {};
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const bool expectName = i % 2 == 0;
+        if (expectName ? !IsName(t[i]) : !IsPunct(t[i], ".")) return {};
+    }
+    return t.back().text;
+}
+
+// Copies nodes for one grouping level: rolled-up columns → NULL, Grouping(c) → 0 or 1.
+Nodes ForLevel(const Nodes& n, const std::vector<std::string>& rolledUp, const std::vector<std::string>& kept,
+               bool insideAggregate) {
+    auto in = [](const std::vector<std::string>& names, const std::string& name) {
+        for (const auto& x : names)
+            if (strcasecmp(x.c_str(), name.c_str()) == 0) return true;
+        return false;
+    };
+    Nodes out;
+    for (std::size_t i = 0; i < n.size(); ++i) {
+        const Node& x = n[i];
+        const std::size_t next = Sig(n, i + 1);
+        if (Is(x, "GROUPING") && next < n.size() && n[next].kind == Kind::Group) {
+            const std::string c = ColumnName(n[next].inner);
+            out.push_back({Kind::Number, in(rolledUp, c) ? "1" : "0", {}});
+            i = next;
+            continue;
+        }
+        if (x.kind == Kind::Group) {
+            const bool aggregate = !out.empty() && [&] {
+                for (std::size_t k = out.size(); k-- > 0;)
+                    if (out[k].kind != Kind::Space) return IsAggregate(out[k]);
+                return false;
+            }();
+            out.push_back({Kind::Group, "", ForLevel(x.inner, rolledUp, kept, insideAggregate || aggregate)});
+            continue;
+        }
+        if (!insideAggregate && IsName(x) && in(rolledUp, x.text)) {
+            // Not an alias (AS name) and not the table part of a qualified name.
+            std::size_t prev = out.size();
+            while (prev > 0 && out[prev - 1].kind == Kind::Space) --prev;
+            const bool alias = prev > 0 && Is(out[prev - 1], "AS");
+            const bool qualifier = i + 1 < n.size() && IsPunct(n[i + 1], ".");
+            if (!alias && !qualifier) {
+                // Drop the qualifier already copied ("H." of "H.Hour").
+                if (prev > 1 && IsPunct(out[prev - 1], ".") && IsName(out[prev - 2])) out.resize(prev - 2);
+                out.push_back({Kind::Word, "NULL", {}});
+                continue;
+            }
+        }
+        out.push_back(x);
+    }
+    return out;
+}
+
+std::string Emit(const Nodes& n);
+
+std::string EmitNode(const Node& x) {
+    switch (x.kind) {
+        case Kind::Group: return "(" + Emit(x.inner) + ")";
+        case Kind::Bracketed: return "[" + x.text + "]";
+        case Kind::Quoted: return QuotedName(x.text);
+        case Kind::String: return StringLiteral(x.text);
+        default: return x.text;
+    }
+}
+
+// The nodes written back in SQL Server's dialect (a level rewritten for ROLLUP is read again).
+std::string Emit(const Nodes& n) {
+    std::string out;
+    for (const Node& x : n) out += EmitNode(x);
+    return out;
+}
+
+void RewriteRollups(Nodes& n) {
+    for (Node& x : n)
+        if (x.kind == Kind::Group) RewriteRollups(x.inner);
+    // WITH ROLLUP on this level?
+    std::size_t with = n.size();
+    for (std::size_t i = 0; i < n.size(); ++i) {
+        const std::size_t r = Sig(n, i + 1);
+        if (Is(n[i], "WITH") && r < n.size() && Is(n[r], "ROLLUP")) {
+            with = i;
+            break;
+        }
+    }
+    if (with == n.size()) return;
+    // SELECT list … FROM … GROUP BY columns WITH ROLLUP [HAVING …] [ORDER BY …]
+    std::size_t groupBy = n.size(), having = n.size(), orderBy = n.size();
+    for (std::size_t i = 0; i < n.size(); ++i) {
+        const std::size_t by = Sig(n, i + 1);
+        if (Is(n[i], "GROUP") && by < n.size() && Is(n[by], "BY") && i < with) groupBy = i;
+        if (Is(n[i], "HAVING") && i > with) having = i;
+        if (Is(n[i], "ORDER") && by < n.size() && Is(n[by], "BY") && i > with) orderBy = i;
+    }
+    if (groupBy == n.size()) throw DatabaseError("WITH ROLLUP without GROUP BY");
+    const std::size_t columnsBegin = Sig(n, groupBy + 1) + 1;
+    const Nodes head(n.begin(), n.begin() + static_cast<long>(groupBy));  // SELECT … FROM … WHERE …
+    std::vector<std::string> columns, texts;
+    for (const Nodes& c : SplitAtCommas(Nodes(n.begin() + static_cast<long>(columnsBegin),
+                                              n.begin() + static_cast<long>(with)))) {
+        columns.push_back(ColumnName(c));
+        texts.push_back(Emit(Trimmed(c)));
+        if (columns.back().empty()) throw DatabaseError("WITH ROLLUP over an expression is not supported on SQLite");
+    }
+    const std::size_t havingEnd = orderBy;
+    const std::string havingText =
+        having < n.size() ? Emit(Nodes(n.begin() + static_cast<long>(having) + 1, n.begin() + static_cast<long>(havingEnd)))
+                          : std::string();
+    const std::string orderText =
+        orderBy < n.size() ? Emit(Nodes(n.begin() + static_cast<long>(orderBy), n.end())) : std::string();
+
+    std::string levels;
+    for (std::size_t k = columns.size() + 1; k-- > 0;) {
+        const std::vector<std::string> kept(columns.begin(), columns.begin() + static_cast<long>(k));
+        const std::vector<std::string> rolledUp(columns.begin() + static_cast<long>(k), columns.end());
+        std::string level = Emit(ForLevel(head, rolledUp, kept, false));
+        if (k > 0) {
+            level += " GROUP BY ";
+            for (std::size_t c = 0; c < k; ++c) level += (c ? ", " : "") + texts[c];
+        }
+        std::string havingLevel = havingText.empty() ? std::string() : Emit(ForLevel(Parse(havingText), rolledUp, kept, false));
+        if (k == 0) havingLevel = havingLevel.empty() ? "Count(*) > 0" : "(" + havingLevel + ") AND Count(*) > 0";
+        if (!havingLevel.empty()) level += " HAVING " + havingLevel;
+        levels += (levels.empty() ? "" : " UNION ALL ") + level;
+    }
+    std::string text = "SELECT * FROM (" + levels + ")";
+    if (!orderText.empty()) text += " " + orderText;
+    n = Parse(text);
+}
+
+// ---- Schema statements -------------------------------------------------------------------
+
+bool IsColumnConstraintWord(const Node& n) {
+    return IsAnyOf(n, {"IDENTITY", "NOT", "NULL", "PRIMARY", "DEFAULT", "CONSTRAINT", "UNIQUE", "COLLATE", "CHECK",
+                       "REFERENCES", "ROWGUIDCOL", "CLUSTERED", "NONCLUSTERED"});
+}
+
+// Drops SQL Server's storage options: ON [PRIMARY], TEXTIMAGE_ON [PRIMARY], WITH (…),
+// CLUSTERED / NONCLUSTERED, INCLUDE (…), ASC/DESC kept.
+Nodes WithoutStorageOptions(const Nodes& n) {
+    Nodes out;
+    for (std::size_t i = 0; i < n.size(); ++i) {
+        const std::size_t next = Sig(n, i + 1);
+        if (IsAnyOf(n[i], {"CLUSTERED", "NONCLUSTERED"})) continue;
+        if ((Is(n[i], "ON") || Is(n[i], "TEXTIMAGE_ON")) && next < n.size() && IsName(n[next]) &&
+            Sig(n, next + 1) == n.size()) {
+            i = next;
+            continue;
+        }
+        if ((Is(n[i], "WITH") || Is(n[i], "INCLUDE")) && next < n.size() && n[next].kind == Kind::Group) {
+            i = next;
+            continue;
+        }
+        out.push_back(n[i]);
+    }
+    return out;
+}
+
+// PRIMARY KEY where the table's IDENTITY column must be the key instead: UNIQUE.
+Nodes KeyAsUnique(const Nodes& n) {
+    Nodes out;
+    for (std::size_t i = 0; i < n.size(); ++i) {
+        const std::size_t key = Sig(n, i + 1);
+        if (Is(n[i], "PRIMARY") && key < n.size() && Is(n[key], "KEY")) {
+            out.push_back({Kind::Raw, "UNIQUE", {}});
+            i = key;
+            continue;
+        }
+        out.push_back(n[i]);
+    }
+    return out;
+}
+
+// One column definition of CREATE TABLE or ALTER TABLE … ADD. With rowKey the column is
+// the table's IDENTITY column and becomes SQLite's row key.
+std::string TranslateColumn(const Nodes& def, bool rowKey) {
+    std::size_t i = Sig(def, 0);
+    std::string text = IsName(def[i]) ? QuotedName(def[i].text) : def[i].text;
+    i = Sig(def, i + 1);
+    TypeClass cls = TypeClass::Other;
+    std::string type;
+    if (i < def.size() && IsName(def[i]) && !IsColumnConstraintWord(def[i])) {
+        type = Upper(def[i].text);
+        cls = ClassOf(type);
+        const std::size_t params = Sig(def, i + 1);
+        std::string paramText;
+        if (params < def.size() && def[params].kind == Kind::Group) {
+            paramText = TranslateGroup(def[params].inner);
+            i = params;
+        }
+        // Money and decimals are kept as floating point (REAL), so that whole amounts stay
+        // floating point and a division is never an integer division.
+        if (cls == TypeClass::Real) type = "REAL";
+        else if (cls == TypeClass::Blob) type = "BLOB";
+        else if (cls == TypeClass::DateTime) type = type == "DATE" ? "DATE" : "DATETIME";
+        else type += paramText;
+        ++i;
+    }
+    Nodes rest;
+    bool collate = false;
+    for (; i < def.size(); ++i) {
+        const std::size_t next = Sig(def, i + 1);
+        if (Is(def[i], "IDENTITY")) {
+            if (next < def.size() && def[next].kind == Kind::Group) i = next;
+            continue;
+        }
+        if (IsAnyOf(def[i], {"CLUSTERED", "NONCLUSTERED", "ROWGUIDCOL"})) continue;
+        if (rowKey && Is(def[i], "PRIMARY") && next < def.size() && Is(def[next], "KEY")) {
+            i = next;  // said once, below
+            continue;
+        }
+        if (Is(def[i], "COLLATE") && next < def.size()) {
+            // SQL Server's collations are case-insensitive (…_CI_…) or not.
+            const bool ci = Upper(def[next].text).find("_CI") != std::string::npos;
+            rest.push_back({Kind::Raw, ci ? "COLLATE NOCASE" : "COLLATE BINARY", {}});
+            collate = true;
+            i = next;
+            continue;
+        }
+        rest.push_back(def[i]);
+    }
+    // SQLite numbers rows itself only in an INTEGER PRIMARY KEY column.
+    if (rowKey) text += " INTEGER PRIMARY KEY AUTOINCREMENT";
+    else if (!type.empty()) text += " " + type;
+    std::string restText = Translate(Trimmed(rest));
+    // A default of the current time: SQLite only takes its own constant for it.
+    for (std::size_t at; (at = restText.find(kNow)) != std::string::npos;)
+        restText.replace(at, std::string(kNow).size(), "CURRENT_TIMESTAMP");
+    if (!restText.empty()) text += " " + restText;
+    // Texts compare without regard to case, as with SQL Server's usual collations.
+    if (cls == TypeClass::Text && !collate) text += " COLLATE NOCASE";
+    return text;
+}
+
+bool HasWord(const Nodes& n, const char* word) {
+    for (const Node& x : n)
+        if (Is(x, word)) return true;
+    return false;
+}
+
+std::string TranslateCreateTable(const Nodes& n, std::size_t tableAt) {
+    // CREATE TABLE name ( definitions ) [storage options]
+    std::size_t groupAt = Sig(n, tableAt + 1);
+    while (groupAt < n.size() && n[groupAt].kind != Kind::Group) groupAt = Sig(n, groupAt + 1);
+    if (groupAt == n.size()) return Translate(n);
+    const std::string name = Translate(Trimmed(Nodes(n.begin() + static_cast<long>(tableAt) + 1,
+                                                     n.begin() + static_cast<long>(groupAt))));
+    std::vector<Nodes> defs;
+    for (const Nodes& d : SplitAtCommas(n[groupAt].inner))
+        if (!Trimmed(d).empty()) defs.push_back(Trimmed(d));
+
+    // The IDENTITY column becomes SQLite's row key; a primary key on it alone is then said,
+    // one on other columns becomes a unique constraint.
+    std::string identity;
+    for (const Nodes& d : defs)
+        if (HasWord(d, "IDENTITY") && IsName(d[0])) identity = d[0].text;
+    std::string text = "CREATE TABLE " + name + " (";
+    bool firstDef = true;
+    for (const Nodes& d : defs) {
+        std::string def;
+        if (IsAnyOf(d[0], {"CONSTRAINT", "PRIMARY", "UNIQUE", "FOREIGN", "CHECK", "INDEX"})) {
+            Nodes c = WithoutStorageOptions(d);
+            if (!identity.empty() && HasWord(c, "PRIMARY")) {
+                const Node* columns = nullptr;
+                for (const Node& x : c)
+                    if (x.kind == Kind::Group) columns = &x;
+                if (columns) {
+                    const std::vector<Nodes> keyParts = SplitAtCommas(columns->inner);
+                    const Nodes key = Trimmed(keyParts[0]);
+                    if (keyParts.size() == 1 && !key.empty() && IsName(key[0]) &&
+                        strcasecmp(key[0].text.c_str(), identity.c_str()) == 0)
+                        continue;  // the row key already
+                }
+                c = KeyAsUnique(c);
+            }
+            def = Translate(Trimmed(c));
+        } else {
+            const bool isIdentity = !identity.empty() && IsName(d[0]) && d[0].text == identity;
+            def = TranslateColumn(isIdentity || identity.empty() ? d : KeyAsUnique(d), isIdentity);
+        }
+        text += (firstDef ? "" : ", ") + def;
+        firstDef = false;
+    }
+    return text + ")";
+}
+
+std::string TranslateAlterTable(const Nodes& n, std::size_t tableAt) {
+    // ALTER TABLE name ADD c type [, c type] → one ALTER TABLE … ADD COLUMN per column.
+    std::size_t add = Sig(n, tableAt + 1);
+    while (add < n.size() && !Is(n[add], "ADD")) add = Sig(n, add + 1);
+    if (add == n.size()) return Translate(n);
+    const std::size_t afterAdd = Sig(n, add + 1);
+    if (afterAdd < n.size() && IsAnyOf(n[afterAdd], {"CONSTRAINT", "PRIMARY", "UNIQUE", "FOREIGN", "CHECK"}))
+        throw DatabaseError("ALTER TABLE … ADD CONSTRAINT is not supported on SQLite");
+    const std::string name =
+        Translate(Trimmed(Nodes(n.begin() + static_cast<long>(tableAt) + 1, n.begin() + static_cast<long>(add))));
+    std::size_t from = afterAdd;
+    if (from < n.size() && Is(n[from], "COLUMN")) from = Sig(n, from + 1);
+    std::string text;
+    for (const Nodes& d : SplitAtCommas(Nodes(n.begin() + static_cast<long>(from), n.end()))) {
+        const Nodes t = Trimmed(d);
+        if (t.empty()) continue;
+        if (!text.empty()) text += ";\n";
+        text += "ALTER TABLE " + name + " ADD COLUMN " + TranslateColumn(t, false);
+    }
+    return text;
+}
+
+// One statement (no IF), SQL Server → SQLite.
+std::string TranslateStatement(Nodes n) {
+    RewriteRollups(n);
+    const std::size_t first = Sig(n, 0);
+    if (first == n.size()) return {};
+    const std::size_t second = Sig(n, first + 1);
+    if (Is(n[first], "CREATE") && second < n.size()) {
+        if (Is(n[second], "TABLE")) return TranslateCreateTable(n, second);
+        // CREATE [UNIQUE] [CLUSTERED|NONCLUSTERED] INDEX name ON table (columns) [options]
+        return Translate(WithoutStorageOptions(n));
+    }
+    if (Is(n[first], "ALTER") && second < n.size() && Is(n[second], "TABLE")) return TranslateAlterTable(n, second);
+    return Translate(n);
+}
+
+bool StartsStatement(const Node& n) {
+    return IsAnyOf(n, {"SELECT", "INSERT", "UPDATE", "DELETE", "CREATE", "ALTER", "DROP", "BEGIN", "WITH"});
+}
+
+// The nodes of a branch without a BEGIN … END around them.
+Nodes Unwrapped(const Nodes& n) {
+    Nodes t = Trimmed(n);
+    while (!t.empty() && IsPunct(t.back(), ";")) t = Trimmed(Nodes(t.begin(), t.end() - 1));
+    if (t.size() >= 2 && Is(t.front(), "BEGIN") && Is(t.back(), "END"))
+        return Trimmed(Nodes(t.begin() + 1, t.end() - 1));
+    return t;
+}
+
+// IF condition statement [ELSE statement]
+SqliteStatement TranslateIf(const Nodes& n, std::size_t ifAt) {
+    std::size_t body = Sig(n, ifAt + 1);
+    const std::size_t conditionBegin = body;
+    while (body < n.size() && !(StartsStatement(n[body]) && !Is(n[body], "WITH"))) body = Sig(n, body + 1);
+    if (body == n.size() || body == conditionBegin) throw DatabaseError("IF without a statement to run");
+    // ELSE of the IF: not one of a CASE … END, nor inside BEGIN … END.
+    std::size_t elseAt = n.size();
+    int depth = 0;
+    for (std::size_t i = body; i < n.size(); ++i) {
+        if (IsAnyOf(n[i], {"CASE", "BEGIN"})) ++depth;
+        else if (Is(n[i], "END") && depth > 0) --depth;
+        else if (Is(n[i], "ELSE") && depth == 0) {
+            elseAt = i;
+            break;
+        }
+    }
+    SqliteStatement s;
+    Nodes condition(n.begin() + static_cast<long>(conditionBegin), n.begin() + static_cast<long>(body));
+    RewriteRollups(condition);
+    s.probe = "SELECT 1 WHERE " + Translate(Trimmed(condition));
+    s.sql = TranslateStatement(Unwrapped(Nodes(n.begin() + static_cast<long>(body), n.begin() + static_cast<long>(elseAt))));
+    if (elseAt < n.size()) {
+        const Nodes elseBranch = Unwrapped(Nodes(n.begin() + static_cast<long>(elseAt) + 1, n.end()));
+        const std::size_t f = Sig(elseBranch, 0);
+        if (f < elseBranch.size() && Is(elseBranch[f], "IF")) throw DatabaseError("ELSE IF is not supported on SQLite");
+        s.otherwise = TranslateStatement(elseBranch);
+    }
+    return s;
+}
+
+}  // namespace
+
+std::vector<SqliteStatement> TranslateToSqlite(std::string_view sqlServerText) {
+    const Nodes all = Parse(sqlServerText);
+    std::vector<SqliteStatement> out;
+    Nodes current;
+    auto flush = [&] {
+        const std::size_t first = Sig(current, 0);
+        if (first < current.size()) {
+            if (Is(current[first], "IF")) {
+                out.push_back(TranslateIf(current, first));
+            } else {
+                SqliteStatement s;
+                s.sql = TranslateStatement(current);
+                out.push_back(std::move(s));
+            }
+        }
+        current.clear();
+    };
+    for (const Node& x : all) {
+        if (IsPunct(x, ";")) flush();
+        else current.push_back(x);
+    }
+    flush();
+    return out;
 }
 
 }  // namespace vandrel::db

@@ -1,23 +1,25 @@
 #pragma once
 // The library's statements are written in SQL Server's dialect. This turns one statement
-// (as the query object sends it: lines joined by CR LF, Windows-1252) into what SQLite runs.
-// It works on tokens, so string literals, [bracketed] and "quoted" names and comments are
-// never touched by a rewrite meant for the SQL around them.
+// text (as the query object sends it: lines joined by CR LF, Windows-1252) into what SQLite
+// runs. It works on tokens, so string literals, [bracketed] and "quoted" names and comments
+// are never touched by a rewrite meant for the SQL around them.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vandrel::db {
 
-// A translated statement. SQL Server's control flow "IF [NOT] EXISTS (probe) a ELSE b" has
-// no SQLite counterpart, so it comes back as a probe that the connection runs first.
+// One translated statement. SQL Server's control flow "IF condition a [ELSE b]" has no SQLite
+// counterpart, so it comes back as a probe ("SELECT 1 WHERE condition") that the connection
+// runs first: a row means `sql` runs, none means `otherwise` runs.
 struct SqliteStatement {
-    std::string probe;             // empty: run `sql` unconditionally
-    bool probeNegated = false;     // IF NOT EXISTS
-    std::string sql;               // the statement, or the branch taken when the probe holds
-    std::string otherwise;         // the ELSE branch (empty: nothing)
+    std::string probe;      // empty: run `sql` unconditionally
+    std::string sql;        // the statement, or the branch taken when the probe gives a row
+    std::string otherwise;  // the ELSE branch (empty: nothing)
 };
 
-// Raises DatabaseError for a construct that cannot be translated (an unbalanced IF, say).
-SqliteStatement TranslateToSqlite(std::string_view sqlServerText);
+// The statements of a text, in order (several when the text holds several, separated by ";").
+// Raises DatabaseError for an IF without a statement to run.
+std::vector<SqliteStatement> TranslateToSqlite(std::string_view sqlServerText);
 
 }  // namespace vandrel::db
