@@ -196,11 +196,19 @@ TEST_F(ItemExportTest, FailingArticleLookupsFallBackWhereTheyAreAbsorbed) {
     Execute("drop table KonfektyrDecSaldo");
     Execute("drop table PrisLappKonfektyr");
     Execute("drop table VaruForsDecimal");
-    const auto lines = ExportWith("[ITEM]\nITEMNO=1\nDECSTOCK=2\nLABEL=3\nSOLDQTY=4\nFREEFIELD5=5\nMAXDISCOUNT=6\nCREATED=7\n");
+    // Tables whose statements run but whose columns cannot be read.
+    Execute("drop table KonfektyrExtra");
+    Execute("create table KonfektyrExtra (Varukod varchar(20), FriFalt5 varchar(40))");
+    Execute("insert into KonfektyrExtra (Varukod, FriFalt5) values ('12''A', 'e5')");
+    Execute("drop table KonfektyrUpplys");
+    Execute("create table KonfektyrUpplys (Varukod varchar(20))");
+    const auto lines = ExportWith("[ITEM]\nITEMNO=1\nDECSTOCK=2\nLABEL=3\nSOLDQTY=4\nFREEFIELD5=5\nMAXDISCOUNT=6\n"
+                                  "CREATED=7\nINFORMATION=8\n");
     ASSERT_EQ(lines.size(), 2u);
-    // Decimal stock falls back to the whole stock; both quantity parts fail and add nothing.
-    EXPECT_EQ(lines[0], "A-100;5,00;;0,00;;15,00;;");
-    EXPECT_EQ(lines[1], "A-12'A;2,00;;0,00;e5;0,00;2024-03-01;");
+    // Decimal stock falls back to the whole stock; both quantity parts fail and add nothing;
+    // one unreadable extra field empties all five.
+    EXPECT_EQ(lines[0], "A-100;5,00;;0,00;;15,00;;;");
+    EXPECT_EQ(lines[1], "A-12'A;2,00;;0,00;;0,00;2024-03-01;;");
 }
 
 TEST_F(ItemExportTest, IdentificationAndDiscountComeOnlyWithTheChangeHistory) {
@@ -242,6 +250,31 @@ TEST_F(ItemExportTest, NoRowsGiveTheHeaderAloneAndLeaveTheCaption) {
     Export();
     EXPECT_EQ(ReadFile(output), "H\r\n");
     EXPECT_EQ(ui.captions, std::vector<std::string>{"Exporting data"});
+}
+
+TEST_F(ItemExportTest, AFailingLookupStatementEndsTheExport) {
+    struct Lookup {
+        const char* table;
+        const char* keys;
+    };
+    const Lookup lookups[] = {
+        {"LevRegMarginal", "[SUPPLIER]\nSURCHARGE=1\n"},
+        {"KonfektyrExtra", "[ITEM]\nFREEFIELD9=1\n"},
+        {"KonfektyrUpplys", "[ITEM]\nFREEFIELD9=1\nINFORMATION=2\n"},
+        {"KonfektyrInnehall", "[ITEM]\nFREEFIELD9=1\nCONTENTDECL=2\n"},
+        {"Konfektyr_Andrad", "[ITEM]\nLASTCHANGED=1\n"},
+        {"Foretag", "[CASHREGISTER]\nEXPORTID=1\n"},
+    };
+    for (const Lookup& l : lookups) {
+        Execute(std::string("alter table ") + l.table + " rename to Gone");
+        ui.messages.clear();
+        Definition(std::string("[GENERAL]\nSEPARATOR=;\n") + l.keys);
+        Export();
+        ASSERT_EQ(ui.messages.size(), 1u) << l.table;
+        EXPECT_EQ(ui.messages[0].kind, ui::MessageKind::Error) << l.table;
+        EXPECT_FALSE(fs::exists(output)) << l.table;
+        Execute(std::string("alter table Gone rename to ") + l.table);
+    }
 }
 
 TEST_F(ItemExportTest, ADatabaseErrorShowsTheErrorBoxAndKeepsTheEarlierFile) {
