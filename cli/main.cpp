@@ -82,13 +82,13 @@ void PrintProgramHelp(std::ostream& out) {
     PrintOptionTable(out, rows);
     out << "\nOptions of every command:\n";
     PrintCommonOptions(out);
-    out << "  --version              the library's version\n"
-           "\n"
+    out << "\n"
            "Examples:\n"
            "  vandrel demo-db --help\n"
            "  vandrel items --definition STANDARD --out items.txt\n"
            "  vandrel saft --from 2024-01-01 --to 2024-12-31 --out saft.xml\n"
            "  vandrel saft --help\n"
+           "  vandrel --version\n"
            "\n"
            "Texts on the command line are UTF-8. A command that writes a file says so:\n"
            "\"wrote PATH (N bytes)\". On an error it prints the message on stderr and exits with 1\n"
@@ -133,7 +133,7 @@ void CheckOptions(const CommandLine& line, const EntryCommand& command) {
     }
     for (const OptionSpec& o : command.options) {
         if (o.required && !line.Has(o.name))
-            throw UsageError("missing argument --" + o.name + " " + o.valueName + " (" + o.help + ")");
+            throw UsageError("missing argument --" + o.name + " " + o.valueName + ": " + o.help);
         if (o.integer && line.Has(o.name)) ParseInt32(o.name, *line.Value(o.name));
     }
 }

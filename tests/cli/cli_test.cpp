@@ -73,8 +73,10 @@ TEST_F(CliTest, CommandHelpGivesTheEntryPointsArgumentsInOrder) {
         EXPECT_TRUE(Has(o.output, "Entry point: ExportSAFT"));
     }
     const Outcome items = Vandrel("items --help");
-    EXPECT_LT(items.output.find("--host-dir DIR"), items.output.find("--definition NAME"));
-    EXPECT_LT(items.output.find("--definition NAME"), items.output.find("--out PATH"));
+    const auto arguments = items.output.find("Arguments");
+    ASSERT_NE(arguments, std::string::npos) << items.output;
+    EXPECT_LT(items.output.find("--host-dir DIR", arguments), items.output.find("--definition NAME", arguments));
+    EXPECT_LT(items.output.find("--definition NAME", arguments), items.output.find("--out PATH", arguments));
 }
 
 TEST_F(CliTest, EachMistakeGivesOneClearLineAndANonZeroExit) {
@@ -122,7 +124,7 @@ TEST_F(CliTest, AnOdbcConnectionThatFailsIsOneLine) {
 TEST_F(CliTest, DigitalReceiptRunsAndWritesNothing) {
     const Outcome o = Vandrel("digital-receipt --db sqlite:" + shop, dir.path().string());
     EXPECT_EQ(o.exitCode, 0) << o.output;
-    EXPECT_EQ(o.output, "");
+    EXPECT_EQ(o.output, "Exporting data\n");  // the export window, shown and closed
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);  // shop.db only
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "common/regional.h"
 #include "db/query.h"
 #include "db/session.h"
 #include "host/api/routines.h"
@@ -87,7 +88,7 @@ TEST_F(EntryPointTest, RoutineThatRaisesLeavesHostContextRestoredAndHostReadsThe
         seen = Look();
         window.ShowProgress("Exporting item data: 1/3");
         db::Query q;
-        q.Add("select Nothing from NoSuchTable");
+        q.Add("select Namn from NoSuchTable");
         q.Open();  // raises the engine's DatabaseError
     };
 

@@ -132,7 +132,6 @@ void QtUi::OpenExportWindow(bool visible) {
     OwnByHost(*exportWindow_);
     if (visible) {
         exportWindow_->show();
-        exportWindow_->raise();
         QCoreApplication::processEvents();
     }
 }
