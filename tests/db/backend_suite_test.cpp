@@ -45,14 +45,14 @@ protected:
         q.ExecSQL();
     }
     // Opens a statement and returns the query positioned on its first row.
-    void Open(Query& q, std::initializer_list<std::string> lines) {
+    void Open(Query& q, const std::vector<std::string>& lines) {
         q.Close();
         q.Clear();
         for (const auto& l : lines) q.Add(l);
         q.Open();
     }
     // All rows of one column as texts.
-    std::vector<std::string> Column(std::initializer_list<std::string> lines, const std::string& column) {
+    std::vector<std::string> Column(const std::vector<std::string>& lines, const std::string& column) {
         Query q;
         Open(q, lines);
         std::vector<std::string> out;
@@ -220,7 +220,246 @@ TEST_P(Backend, DumpSqlOnlyWhenTheFileExists) {
     SetProgramPath("");
 }
 
-INSTANTIATE_TEST_SUITE_P(Db, Backend, ::testing::Values(std::string("sqlite")),
+// ---- The library's own statements -----------------------------------------------------------
+
+using Lines = std::vector<std::string>;
+
+// Runs lines through the query protocol; false when the engine refuses them.
+bool TryExec(const Lines& lines) {
+    Query q;
+    q.Close();
+    q.Clear();
+    for (const auto& l : lines) q.Add(l);
+    try {
+        q.ExecSQL();
+        return true;
+    } catch (const DatabaseError&) {
+        return false;
+    }
+}
+
+bool TryOpenAndClose(const Lines& lines) {
+    Query q;
+    for (const auto& l : lines) q.Add(l);
+    try {
+        q.Open();
+        q.Close();
+        return true;
+    } catch (const DatabaseError&) {
+        return false;
+    }
+}
+
+// The day-report tables, created when missing, exactly as the SAF-T and journal exports do.
+bool EnsureDayReportTables() {
+    if (TryOpenAndClose({"Select * from DagsRapport"})) return true;
+    return TryExec({"Create Table DagsRapport (LopNr INT, Funktion CHAR(20), Rubrik CHAR(50), Rubrik2  CHAR(50), "
+                    "Datum CHAR(10), Tid CHAR(5), Sign CHAR(6), TerminalID INT )"}) &&
+           TryExec({"CREATE UNIQUE INDEX XKDagsRapport ON DagsRapport", "(", "LopNr", ")"}) &&
+           TryExec({"Create Table DagsRapportRader (LopNr INT IDENTITY(1,1) NOT NULL, LopNrRad INT, VardeTyp INT, "
+                    "Varde Decimal(18,2) )"}) &&
+           TryExec({"CREATE UNIQUE INDEX XKDagsRapportRader ON DagsRapportRader", "(", "LopNr", ")"});
+}
+
+TEST_P(Backend, DayReportTablesAreCreatedWhenMissing) {
+    ASSERT_TRUE(EnsureDayReportTables());
+    ASSERT_TRUE(EnsureDayReportTables());  // present now: nothing to do
+    Exec({"Insert into DagsRapport (LopNr, Funktion, Rubrik, Rubrik2, Datum, Tid, Sign, TerminalID) "
+          "Values(1, 'Z;12;345', '2024-01-31', '1', '2024-01-31', '22:10', 'ANNA', 1)"});
+    EXPECT_THROW(Exec({"Insert into DagsRapport (LopNr) Values(1)"}), DatabaseError);  // unique LopNr
+    Exec({"Insert into DagsRapportRader (LopNrRad, VardeTyp, Varde) Values(1, 1, 1500)"});
+    Exec({"Insert into DagsRapportRader (LopNrRad, VardeTyp, Varde) Values(1, 2, 12.35)"});
+    Query q;
+    Open(q, {"Select * from Dagsrapport where (SubString(Funktion,1,1) = 'Z' or SubString(Funktion,1,1)= 'X') ",
+             "And Rubrik >= '2024-01-01' and Rubrik <= '2024-01-31'", "Order by LopNr"});
+    ASSERT_EQ(q.RecordCount(), 1);
+    EXPECT_EQ(q.AsString("Funktion"), "Z;12;345");
+    EXPECT_EQ(q.AsString("Tid"), "22:10");
+    Open(q, {"select * from DagsRapportRader where LopNrRad = 1 order by LopNr"});
+    EXPECT_EQ(q.AsString("LopNr"), "1");
+    EXPECT_EQ(q.AsString("Varde"), "1500");
+    EXPECT_EQ(q.FieldByName("Varde").AsVariant().type, Value::Type::Float);
+    q.Next();
+    EXPECT_EQ(q.AsString("LopNr"), "2");
+    EXPECT_EQ(q.AsString("Varde"), "12,35");
+}
+
+// The service book's tables, as the service book creates and extends them.
+bool EnsureServiceTables() {
+    const std::string in(11, ' ');
+    const std::string key = in + "[LopNr] [int] IDENTITY(1,1) NOT NULL,";
+    const bool countWorks = TryOpenAndClose({"Select Count(*) from Blankett"});
+    const bool descriptionWorks = TryOpenAndClose({"Select Beskrivning from Blankett where 1 = 0"});
+    bool ok = true;
+    if (!countWorks) {
+        ok = TryExec({"CREATE TABLE [dbo].[Blankett](", key, in + "[Namn] [VARCHAR](50),", in + "[Beskrivning] [VARCHAR](50)",
+                      ") ON [PRIMARY]"}) &&
+             TryExec({"CREATE INDEX [Blankett_1] ON [dbo].[Blankett] ([LopNr]) "}) &&
+             TryExec({"CREATE TABLE [dbo].[BlankettIntervall](", key, in + "[LopNr_Blankett] [int] NOT NULL,",
+                      in + "[Namn] [VARCHAR](20),", in + "[Extra1] [VARCHAR](20),", in + "[Extra2] [VARCHAR](20)",
+                      ") ON [PRIMARY]"}) &&
+             TryExec({"CREATE INDEX [BlankettIntervall_1] ON [dbo].[BlankettIntervall] ([LopNr]) "}) &&
+             TryExec({"CREATE TABLE [dbo].[BlankettFalt](", key, in + "[Beskrivning] [VARCHAR](100),",
+                      in + "[Sortering] [INT]", ") ON [PRIMARY]"}) &&
+             TryExec({"CREATE INDEX [BlankettFalt_1] ON [dbo].[BlankettFalt] ([LopNr]) "}) &&
+             TryExec({"CREATE TABLE [dbo].[BlankettIntFalt](", in + "[LopNr_BlankettIntervall] [int] NOT NULL,",
+                      in + "[LopNr_BlankettFalt] [int] NOT NULL", ") ON [PRIMARY]"}) &&
+             TryExec({"CREATE INDEX [BlankettIntFalt_1] ON [dbo].[BlankettIntFalt] ([LopNr_BlankettIntervall]) "}) &&
+             TryExec({"CREATE TABLE [dbo].[BlankettVarde](", key, in + "[LopNr_BlankettIntervall] [int] NOT NULL,",
+                      in + "[LopNr_BlankettFalt] [int] NOT NULL,", in + "[LopNr_KonfektyrUnik] [int] NOT NULL,",
+                      in + "[Varde1] [VARCHAR](50),", in + "[Varde2] [VARCHAR](50),", in + "[Sign] [VARCHAR](6),",
+                      in + "[Datum] [VARCHAR](10)", ") ON [PRIMARY]"}) &&
+             TryExec({"CREATE INDEX [BlankettVarde_1] ON [dbo].[BlankettVarde] ([LopNr]) "});
+    } else if (!descriptionWorks) {
+        ok = TryExec({"Alter table Blankett Add Beskrivning VARCHAR(50)"});
+    }
+    if (!TryOpenAndClose({"Select Central from BlankettVarde where 1 = 0"}))
+        ok = TryExec({"Alter table BlankettVarde Add Central INT"}) && TryExec({"Update BlankettVarde Set Central = 0"}) && ok;
+    return ok;
+}
+
+TEST_P(Backend, ServiceTablesAreCreatedAndExtended) {
+    ASSERT_TRUE(EnsureServiceTables());
+    Exec({"Insert into Blankett (Namn) Values('SERVICESCHEMA 1.0')"});
+    Exec({"Insert into BlankettIntervall (LopNr_Blankett, Namn) Values(1,'" + Utf8ToCp1252("Månad 1-3") + "')"});
+    Exec({"Insert into BlankettVarde (LopNr_BlankettIntervall, LopNr_BlankettFalt, LopNr_KonfektyrUnik)", "Values(1,1,77)"});
+    Exec({"Insert into BlankettVarde (LopNr_BlankettIntervall, LopNr_BlankettFalt, LopNr_KonfektyrUnik)", "Values(1,2,77)"});
+    EXPECT_EQ(Column({"Select LopNr from Blankett where Namn = 'SERVICESCHEMA 1.0'"}, "LopNr"), (Texts{"1"}));
+    EXPECT_EQ(Column({"Select Namn from BlankettIntervall where LopNr_Blankett = 1"}, "Namn"),
+              (Texts{Utf8ToCp1252("Månad 1-3")}));
+    EXPECT_EQ(Column({"Select LopNr, Central from BlankettVarde order by LopNr"}, "LopNr"), (Texts{"1", "2"}));
+    EXPECT_EQ(Column({"Select Count(Distinct LopNr_KonfektyrUnik) Antal from BlankettVarde where Central = 0"}, "Antal"),
+              (Texts{"0"}));  // the column was added to no rows; new rows leave it empty
+    ASSERT_TRUE(EnsureServiceTables());  // everything present: nothing changes
+    EXPECT_EQ(Column({"Select Count(*) Antal from BlankettVarde"}, "Antal"), (Texts{"2"}));
+}
+
+TEST_P(Backend, AnOlderServiceScheduleTableGetsItsDescription) {
+    Exec({"CREATE TABLE [dbo].[Blankett](", "[LopNr] [int] IDENTITY(1,1) NOT NULL,", "[Namn] [VARCHAR](50)", ") ON [PRIMARY]"});
+    Exec({"CREATE TABLE [dbo].[BlankettVarde](", "[LopNr] [int] IDENTITY(1,1) NOT NULL,", "[Varde1] [VARCHAR](50)",
+          ") ON [PRIMARY]"});
+    Exec({"Insert into BlankettVarde (Varde1) Values('J')"});
+    ASSERT_TRUE(EnsureServiceTables());
+    Exec({"Update Blankett set Beskrivning = 'Cykel'"});
+    EXPECT_EQ(Column({"Select Central from BlankettVarde"}, "Central"), (Texts{"0"}));
+}
+
+// The people counter's statements for one day (D) or a range (F, T), with and without "Per enhet".
+Lines HourlyQuery(const std::string& dayCondition, bool perUnit) {
+    const std::string select = "select Case when (Grouping(Hour) = 1) then -1 else ISNull(Hour, 0) end as Hour, "
+                               "Sum(Value) as Total" + std::string(perUnit ? ", UnitID " : " ");
+    return {"IF EXISTS (" + select,
+            "from PC_Values where PCD_LopNr in (Select LopNr from PC_Date where " + dayCondition +
+                (perUnit ? "') group by UnitID, Hour) " : "') group by Hour with rollup) "),
+            "\t" + select,
+            "from PC_Values where PCD_LopNr in (Select LopNr from PC_Date where " + dayCondition + "' ) ",
+            perUnit ? "group by UnitID, Hour order by UnitID, Hour" : "group by Hour with rollup order by Hour",
+            "else",
+            "select -2 as Hour"};
+}
+
+Lines TotalQuery(const std::string& dayCondition, bool perUnit) {
+    if (perUnit)
+        return {"Select Sum(Value) Total, UnitID from PC_Values where PCD_LopNr in (Select LopNr from PC_Date where " +
+                    dayCondition + "')  ",
+                "Group by UnitID"};
+    return {"Select Sum(Value) Total from PC_Values where PCD_LopNr in (Select LopNr from PC_Date where " + dayCondition +
+            "')  "};
+}
+
+TEST_P(Backend, PeopleCounterQueries) {
+    Exec({"Create Table PC_Date (LopNr INT IDENTITY(1,1) NOT NULL, Datum DATETIME)"});
+    Exec({"Create Table PC_Values (LopNr INT IDENTITY(1,1) NOT NULL, PCD_LopNr INT, UnitID INT, Hour INT, Value INT)"});
+    Exec({"Insert into PC_Date (Datum) Values('2024-01-30')"});
+    Exec({"Insert into PC_Date (Datum) Values('2024-01-31')"});
+    for (const char* v : {"1, 1, 9, 4", "1, 1, 10, 6", "2, 1, 9, 5", "2, 1, 10, 7", "2, 2, 10, 1", "2, 2, 11, 3"})
+        Exec({std::string("Insert into PC_Values (PCD_LopNr, UnitID, Hour, Value) Values(") + v + ")"});
+    const std::string day = "Datum = '2024-01-31";
+    const std::string range = "Datum >= '2024-01-30' and Datum <= '2024-01-31";
+    auto rows = [&](const Lines& lines, bool perUnit) {
+        Query q;
+        q.Close();
+        q.Clear();
+        for (const auto& l : lines) q.Add(l);
+        q.Open();
+        Texts out;
+        for (; !q.Eof(); q.Next())
+            if (q.AsString("Hour") == "-2")  // "no statistics": the only column there is
+                out.push_back("-2");
+            else
+                out.push_back(q.AsString("Hour") + "=" + q.AsString("Total") + (perUnit ? "@" + q.AsString("UnitID") : ""));
+        return out;
+    };
+    EXPECT_EQ(rows(HourlyQuery(day, false), false), (Texts{"-1=16", "9=5", "10=8", "11=3"}));
+    EXPECT_EQ(rows(HourlyQuery(day, true), true), (Texts{"9=5@1", "10=7@1", "10=1@2", "11=3@2"}));
+    EXPECT_EQ(rows(HourlyQuery(range, false), false), (Texts{"-1=26", "9=9", "10=14", "11=3"}));
+    EXPECT_EQ(rows(HourlyQuery("Datum = '2024-02-01", false), false), (Texts{"-2"}));
+    EXPECT_EQ(rows(HourlyQuery("Datum = '2024-02-01", true), true), (Texts{"-2"}));
+
+    EXPECT_EQ(Column(TotalQuery(day, false), "Total"), (Texts{"16"}));
+    EXPECT_EQ(Column(TotalQuery(range, false), "Total"), (Texts{"26"}));
+    EXPECT_EQ(Column(TotalQuery("Datum = '2024-02-01", false), "Total"), (Texts{""}));
+    Query q;
+    Open(q, TotalQuery(range, true));
+    Texts perUnit;
+    for (; !q.Eof(); q.Next()) perUnit.push_back(q.AsString("UnitID") + ":" + q.AsString("Total"));
+    EXPECT_EQ(perUnit, (Texts{"1:22", "2:4"}));
+    EXPECT_EQ(Column({"select Count(Distinct UnitId ) Antal from PC_Values"}, "Antal"), (Texts{"2"}));
+}
+
+TEST_P(Backend, JournalLookups) {
+    Exec({"Create Table Historik (LopNr INT IDENTITY(1,1) NOT NULL, Datum DATETIME, Klockslag CHAR(5), Status INT, "
+          "TerminalID INT, LopNrData INT, Amount MONEY, Amount2 MONEY)"});
+    Exec({"Create Table HistorikData (LopNr INT IDENTITY(1,1) NOT NULL, Handelse VARCHAR(50))"});
+    Exec({"Insert into HistorikData (Handelse) Values('Programversion')"});
+    Exec({"Insert into HistorikData (Handelse) Values('Annat')"});
+    for (const char* v : {"'2024-01-02', 50, 1, 1, 4.5", "'2024-01-03', 50, 1, 1, 4.75", "'2024-01-04', 50, 2, 1, 9",
+                          "'2024-01-05', 50, 1, 2, 7"})
+        Exec({std::string("Insert into Historik (Datum, Status, TerminalID, LopNrData, Amount) Values(") + v + ")"});
+    // LatestHistoryValue
+    auto latest = [&](const std::string& column, const std::string& status, const std::string& terminal,
+                      const std::string& event) {
+        return Column({"Select top 1 " + column + " from Historik H, HistorikData HD", "Where HD.Lopnr = H.LopNrData",
+                       "And H.Status = " + status, "And H.TerminalID = " + terminal,
+                       "And HD.Handelse = '" + event + "'", "order by H.LopNr Desc"},
+                      column);
+    };
+    EXPECT_EQ(latest("Amount", "50", "1", "Programversion"), (Texts{"4,75"}));
+    EXPECT_EQ(latest("Datum", "50", "1", "Programversion"), (Texts{"2024-01-03"}));
+    EXPECT_EQ(latest("Amount", "50", "3", "Programversion"), (Texts{}));
+
+    // ControlUnitSerial
+    Exec({"Create Table ForsControl (LopNr INT IDENTITY(1,1) NOT NULL, TerminalID INT, ForsNr INT, Kopia CHAR(1))"});
+    Exec({"Create Table ForsControlFU (LopNr INT IDENTITY(1,1) NOT NULL, LopNr_FC INT, LopNr_FU INT)"});
+    Exec({"Create Table FiscalUnit (LopNr INT IDENTITY(1,1) NOT NULL, SN VARCHAR(30))"});
+    Exec({"Create Table Varuforsalj (LopNr INT IDENTITY(1,1) NOT NULL, ForsNr INT, Datum DATETIME)"});
+    Exec({"Insert into FiscalUnit (SN) Values('CU-OLD')"});
+    Exec({"Insert into FiscalUnit (SN) Values('CU-NEW')"});
+    for (const char* v : {"1, 100, 'N'", "1, 101, 'N'", "2, 102, 'N'"})
+        Exec({std::string("Insert into ForsControl (TerminalID, ForsNr, Kopia) Values(") + v + ")"});
+    Exec({"Insert into ForsControlFU (LopNr_FC, LopNr_FU) Values(1, 1)"});
+    Exec({"Insert into ForsControlFU (LopNr_FC, LopNr_FU) Values(2, 2)"});
+    Exec({"Insert into Varuforsalj (ForsNr, Datum) Values(100, '2024-01-30')"});
+    Exec({"Insert into Varuforsalj (ForsNr, Datum) Values(101, '2024-01-31 18:00:00')"});
+    Exec({"Insert into Varuforsalj (ForsNr, Datum) Values(102, '2024-01-31')"});
+    auto serial = [&](const std::string& terminal, const std::string& start, const std::string& end) {
+        Query q;
+        Open(q, {"select Top 1 F.*, FCU.*, FU.SN From ForsControl F",
+                 "Left outer join ForsControlFU FCU on (FCU.LopNr_FC = F.LopNr)",
+                 "Left outer join FiscalUnit FU on (FU.LopNr = FCU.LopNr_FU)",
+                 "Where TerminalID = " + terminal + " and ForsNr in (Select Forsnr from Varuforsalj where Datum >= '" +
+                     start + "'" + " and Datum <= " + "'" + end + "'" + ")",
+                 "Order by F.LopNr desc"});
+        EXPECT_EQ(q.FieldNames(), (Texts{"LopNr", "TerminalID", "ForsNr", "Kopia", "LopNr_1", "LopNr_FC", "LopNr_FU", "SN"}));
+        return q.Eof() ? std::string("(none)") : q.AsString("SN") + "/" + q.AsString("LopNr_1");
+    };
+    EXPECT_EQ(serial("1", "2024-01-01", "2024-01-31"), "CU-OLD/1");  // 18:00 on the 31st is after '2024-01-31'
+    EXPECT_EQ(serial("1", "2024-01-01", "2024-02-01"), "CU-NEW/2");
+    EXPECT_EQ(serial("2", "2024-01-31", "2024-01-31"), "/");         // no fiscal unit linked
+    EXPECT_EQ(serial("3", "2024-01-01", "2024-12-31"), "(none)");
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, Backend, ::testing::Values(std::string("sqlite"), std::string("odbc")),
                          [](const auto& info) { return info.param; });
 
 }  // namespace

@@ -389,6 +389,9 @@ std::string TranslateCall(const std::string& name, const Nodes& argNodes) {
     auto arg = [&](std::size_t i) { return i < argParts.size() ? Translate(argParts[i]) : std::string(); };
     auto count = [&] { return argParts.size() == 1 && Trimmed(argParts[0]).empty() ? std::size_t{0} : argParts.size(); };
 
+    // Grouping(c) of a plain GROUP BY (the WITH ROLLUP levels have replaced theirs): nothing
+    // is rolled up.
+    if (f == "GROUPING") return "0";
     if (f == "ISNULL") return "ifnull(" + Translate(argNodes) + ")";
     if (f == "SUBSTRING") return "substr(" + Translate(argNodes) + ")";
     if (f == "LEN") return "length(rtrim(" + arg(0) + "))";  // trailing blanks do not count
