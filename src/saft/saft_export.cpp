@@ -139,7 +139,7 @@ void WriteHeader(SaftWriter& out, TF_Vandrel& window, const Range& range) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    char today[16];
+    char today[32];
     std::snprintf(today, sizeof today, "%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1,
                   local.tm_mday);
     out.Element("dateCreated", {today});

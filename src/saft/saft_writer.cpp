@@ -37,7 +37,7 @@ bool ParseIsoDate(std::string_view t, int& y, int& m, int& d) {
 }
 
 std::string IsoDate(int y, int m, int d) {
-    char buf[16];
+    char buf[32];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
     return buf;
 }
@@ -241,7 +241,7 @@ XmlText SaftWriter::Time(std::string_view text) const {
             }
         }
         if (ok && p == text.size() && count >= 2 && parts[0] < 24 && parts[1] < 60 && parts[2] < 60) {
-            char buf[16];
+            char buf[32];
             std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", parts[0], parts[1], parts[2]);
             return {buf};
         }

@@ -1,0 +1,312 @@
+#include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/xmlschemas.h>
+
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/codec.h"
+#include "common/errors.h"
+#include "common/regional.h"
+#include "db/demo/demo_shop.h"
+#include "db/session.h"
+#include "host/export_window.h"
+#include "saft/saft_export.h"
+#include "saft_fixture.h"
+#include "support/test_support.h"
+#include "ui/recording_ui.h"
+
+namespace vandrel::saft {
+namespace {
+
+using vandrel::test::ReadFile;
+using vandrel::test::SourceDir;
+using vandrel::test::TempDir;
+
+std::string SchemaPath() {
+    return SourceDir() + "/../shared/formats/saft/Norwegian_SAF-T_Cash_Register_Schema_v_1.00.xsd";
+}
+
+std::vector<std::string> Lines(const std::string& file) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < file.size()) {
+        const std::size_t end = file.find("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back(file.substr(start));  // a line without CR LF: shows as a failure
+            break;
+        }
+        lines.push_back(file.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+// The lines of the cashtransaction whose <nr> is nr, start and end tags included.
+std::vector<std::string> Transaction(const std::vector<std::string>& lines, const std::string& nr) {
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        if (lines[i] != "<cashtransaction>" || lines[i + 1] != "<nr>" + nr + "</nr>") continue;
+        std::vector<std::string> block;
+        for (std::size_t j = i; j < lines.size(); ++j) {
+            block.push_back(lines[j]);
+            if (lines[j] == "</cashtransaction>") break;
+        }
+        return block;
+    }
+    return {};
+}
+
+bool Has(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const auto& l : lines) s += l + "\n";
+    return s;
+}
+
+void CollectXmlError(void* ctx, xmlErrorPtr e) {
+    auto* out = static_cast<std::string*>(ctx);
+    if (out->size() < 4000) *out += std::to_string(e->line) + ": " + (e->message ? e->message : "");
+}
+
+// Parses the file with libxml2 (well-formed, UTF-8); with a schema path also validates it.
+// Returns the errors, empty when all is well.
+std::string XmlErrors(const std::string& path, const std::string& schemaPath = {}) {
+    std::string errors;
+    xmlSetStructuredErrorFunc(&errors, CollectXmlError);
+    xmlDocPtr doc = xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET);
+    if (!doc) {
+        xmlSetStructuredErrorFunc(nullptr, nullptr);
+        return errors.empty() ? "not well-formed" : errors;
+    }
+    if (!schemaPath.empty()) {
+        xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(schemaPath.c_str());
+        xmlSchemaPtr schema = xmlSchemaParse(parser);
+        if (!schema) {
+            errors += "schema not readable";
+        } else {
+            xmlSchemaValidCtxtPtr valid = xmlSchemaNewValidCtxt(schema);
+            xmlSchemaSetValidStructuredErrors(valid, CollectXmlError, &errors);
+            if (xmlSchemaValidateDoc(valid, doc) != 0 && errors.empty()) errors = "invalid";
+            xmlSchemaFreeValidCtxt(valid);
+            xmlSchemaFree(schema);
+        }
+        xmlSchemaFreeParserCtxt(parser);
+    }
+    xmlFreeDoc(doc);
+    xmlSetStructuredErrorFunc(nullptr, nullptr);
+    return errors;
+}
+
+class SaftExport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetRegionalSettings();  // Swedish: decimal comma
+        Settings().schemaStrict = false;
+        session_ = saft::test::MakeFixtureShop(dir_.file("shop.db"));
+        db::SetCurrentSession(session_);
+    }
+    void TearDown() override {
+        Settings().schemaStrict = false;
+        db::SetCurrentSession(nullptr);
+    }
+    // Runs the export as the entry point does; returns the file's lines.
+    std::vector<std::string> Export(const std::string& from = "2024-03-01",
+                                    const std::string& to = "2024-03-31") {
+        ui::RecordingUi ui;
+        TF_Vandrel window(ui, true);
+        ExportSAFT(window, from, to, Out());
+        EXPECT_TRUE(ui.messages.empty());
+        return Lines(ReadFile(Out()));
+    }
+    std::string Out() const { return dir_.file("saft.xml"); }
+
+    TempDir dir_;
+    std::shared_ptr<db::Session> session_;
+};
+
+TEST_F(SaftExport, FixtureReceipts) {
+    const auto lines = Export();
+
+    // Sales and returns that net to 0 are a sales receipt.
+    const auto r1001 = Transaction(lines, "1001");
+    ASSERT_FALSE(r1001.empty());
+    EXPECT_EQ(r1001[3], "<transType>11001</transType>");
+    EXPECT_EQ(r1001[4], "<transAmntIn>0</transAmntIn>");
+    EXPECT_EQ(r1001[5], "<transAmntEx>0</transAmntEx>");
+
+    // A returns-only receipt: negative sums, every line 11006 with the stored row amounts,
+    // a VAT summary credited, and cash of -75 (the returned VAT counts back in).
+    const auto r1002 = Transaction(lines, "1002");
+    const std::vector<std::string> expected1002 = {
+        "<cashtransaction>", "<nr>1002</nr>", "<transID>1002</transID>", "<transType>11006</transType>",
+        "<transAmntIn>-125</transAmntIn>", "<transAmntEx>-100</transAmntEx>", "<amntTp>D</amntTp>",
+        "<custSupID></custSupID>", "<transDate>2024-03-05</transDate>", "<transTime>10:00</transTime>",
+        "<ctLine>", "<nr>1002</nr>", "<lineID>21</lineID>", "<lineType>11006</lineType>",
+        "<artGroupID>2</artGroupID>", "<artID>B&lt;200&gt;</artID>", "<qnt>1</qnt>",
+        "<lineAmntIn>125</lineAmntIn>", "<lineAmntEx>100</lineAmntEx>", "<amntTp>D</amntTp>",
+        "<lineDate>2024-03-05</lineDate>", "<lineTime>10:00</lineTime>", "<vat>", "<vatCode>2</vatCode>",
+        "<vatPerc>15</vatPerc>", "<vatAmnt>25</vatAmnt>", "<vatAmntTp>D</vatAmntTp>",
+        "<vatBasAmnt>100</vatBasAmnt>", "<accID>3010</accID>", "</vat>", "</ctLine>",
+        "<vat>", "<vatCode>2</vatCode>", "<vatPerc>15</vatPerc>", "<vatAmnt>25</vatAmnt>",
+        "<vatAmntTp>C</vatAmntTp>", "<vatBasAmnt>100</vatBasAmnt>", "<accID>3010</accID>", "</vat>",
+        "<payment>", "<paymentType>12001</paymentType>", "<paidAmnt>-75</paidAmnt>", "</payment>",
+        "<signature></signature>", "<keyVersion></keyVersion>", "<receiptNum>1</receiptNum>",
+        "<receiptCopyNum>0</receiptCopyNum>", "<receiptProformaNum>0</receiptProformaNum>",
+        "<receiptDeliveryNum>0</receiptDeliveryNum>", "<voidTransaction>false</voidTransaction>",
+        "<trainingID>false</trainingID>", "</cashtransaction>"};
+    EXPECT_EQ(Joined(r1002), Joined(expected1002));
+
+    // Card 100 and cash 50 make one 12001 payment of 150.
+    const auto r1003 = Transaction(lines, "1003");
+    EXPECT_TRUE(Has(r1003, "<paidAmnt>150</paidAmnt>")) << Joined(r1003);
+    EXPECT_EQ(std::count(r1003.begin(), r1003.end(), "<payment>"), 1);
+
+    // Decimal quantity, line and receipt discount, rounding (decimal points, though the
+    // regional separator is a comma), customer, key version without signature, copies.
+    const auto r1004 = Transaction(lines, "1004");
+    for (const char* line : {"<custSupID>K7</custSupID>", "<qnt>0.75</qnt>", "<dscAmnt>5.5</dscAmnt>",
+                             "<roundingAmnt>0.25</roundingAmnt>", "<signature></signature>",
+                             "<keyVersion>2</keyVersion>", "<receiptCopyNum>2</receiptCopyNum>"})
+        EXPECT_TRUE(Has(r1004, line)) << line << "\n" << Joined(r1004);
+    EXPECT_EQ(std::count(r1004.begin(), r1004.end(), "<dscAmnt>5.5</dscAmnt>"), 2);
+
+    // No article group: one unit, no VAT, no account; a rate outside the table has no code;
+    // a payment group pays its part; signature and key version split at ";".
+    const auto r1005 = Transaction(lines, "1005");
+    const std::string t1005 = Joined(r1005);
+    EXPECT_NE(t1005.find("<lineID>51</lineID>\n<lineType>11001</lineType>\n<artGroupID></artGroupID>\n"
+                         "<artID></artID>\n<qnt>1</qnt>\n<lineAmntIn>50</lineAmntIn>\n<lineAmntEx>50</lineAmntEx>"),
+              std::string::npos) << t1005;
+    EXPECT_NE(t1005.find("<vatCode>0</vatCode>\n<vatPerc>0</vatPerc>\n<vatAmnt>0</vatAmnt>\n"
+                         "<vatAmntTp>D</vatAmntTp>\n<vatBasAmnt>50</vatBasAmnt>\n</vat>\n</ctLine>"),
+              std::string::npos);
+    EXPECT_NE(t1005.find("<vatCode></vatCode>\n<vatPerc>8</vatPerc>"), std::string::npos);
+    EXPECT_NE(t1005.find("<paymentType>9</paymentType>\n<paidAmnt>20</paidAmnt>"), std::string::npos);
+    EXPECT_NE(t1005.find("<paymentType>12001</paymentType>\n<paidAmnt>88</paidAmnt>"), std::string::npos);
+    EXPECT_NE(t1005.find("<signature>SIG+/=</signature>\n<keyVersion>1</keyVersion>"), std::string::npos);
+
+    // Invoiced sales and receipts outside the range are no cash transactions.
+    EXPECT_TRUE(Transaction(lines, "-1").empty());
+    EXPECT_TRUE(Transaction(lines, "1006").empty());
+}
+
+TEST_F(SaftExport, MasterDataAndRegisters) {
+    const auto lines = Export();
+    const std::string all = Joined(lines);
+    EXPECT_EQ(lines[0], "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    EXPECT_EQ(lines.back(), "</auditfile>");
+    EXPECT_EQ(XmlErrors(Out()), "");
+
+    // A customer without company name: first and last name run together. A KundStat
+    // customer missing from the register writes nothing.
+    EXPECT_NE(all.find("<customersSuppliers>\n<customerSupplier>\n<custSupID>K7</custSupID>\n"
+                       "<custSupName>OlaNordmann</custSupName>"),
+              std::string::npos);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "<customerSupplier>"), 1);
+    // U strips markup characters; the location name is converted to UTF-8.
+    EXPECT_TRUE(Has(lines, "<companyName>Fjord  Fisk AS</companyName>"));
+    EXPECT_TRUE(Has(lines, "<name>Fjord butikk S\xC3\xB8r</name>"));
+    EXPECT_TRUE(Has(lines, "<softwareVersion>38.5 2.1.0</softwareVersion>"));
+
+    // Registers in order of first appearance: sales, then returns, then ticket records.
+    std::vector<std::string> registers;
+    for (const auto& l : lines)
+        if (l.starts_with("<registerID>")) registers.push_back(l);
+    EXPECT_EQ(registers, (std::vector<std::string>{"<registerID>1</registerID>", "<registerID>2</registerID>",
+                                                   "<registerID>3</registerID>"}));
+    EXPECT_NE(all.find("<registerID>3</registerID>\n</cashregister>"), std::string::npos);
+}
+
+TEST_F(SaftExport, SchemaStrictFileValidates) {
+    Settings().schemaStrict = true;
+    const auto lines = Export();
+    EXPECT_EQ(XmlErrors(Out(), SchemaPath()), "");
+    EXPECT_TRUE(Has(lines, "<transTime>10:00:00</transTime>"));
+    EXPECT_TRUE(Has(lines, "<eMail>ola@example.no</eMail>"));
+    EXPECT_TRUE(Has(lines, "<ledgerAccount>"));
+
+    // The default file, as the system has always written it, does not.
+    Settings().schemaStrict = false;
+    Export();
+    EXPECT_EQ(XmlErrors(Out()), "");
+    EXPECT_NE(XmlErrors(Out(), SchemaPath()), "");
+}
+
+TEST_F(SaftExport, GoldenFile) {
+    auto lines = Export();
+    for (auto& l : lines) {
+        l = std::regex_replace(l, std::regex("^<dateCreated>.*</dateCreated>$"), "<dateCreated></dateCreated>");
+        l = std::regex_replace(l, std::regex("^<timeCreated>.*</timeCreated>$"), "<timeCreated></timeCreated>");
+    }
+    std::string text;
+    for (const auto& l : lines) text += l + "\r\n";
+    const std::string golden = SourceDir() + "/tests/saft/golden/fixture_saft.xml";
+    if (std::getenv("VANDREL_UPDATE_GOLDEN")) vandrel::test::WriteFile(golden, text);
+    EXPECT_EQ(text, ReadFile(golden));
+}
+
+TEST_F(SaftExport, UnparsableFromDateEndsTheFileAfterTheHeaderTag) {
+    ui::RecordingUi ui;
+    TF_Vandrel window(ui, true);
+    EXPECT_THROW(ExportSAFT(window, "2024-13-45", "2024-03-31", Out()), InputError);
+    const auto lines = Lines(ReadFile(Out()));
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[3], "<header>");
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(SaftExport, ValuesPastedIntoSqlAreSafe) {
+    // An apostrophe in a date text stays inside its literal.
+    auto lines = Export("2024-03-01", "2024-03-31'");
+    EXPECT_EQ(lines.back(), "</auditfile>");
+    EXPECT_TRUE(Has(lines, "<endDate>2024-03-31&apos;</endDate>"));
+
+    // A terminal id that is not a number is not pasted into a statement: the export stops
+    // with an error naming it, and what was gathered is in the file.
+    saft::test::Exec(*session_, {"insert into KassaBilj (ID, TerminalID, Datum, Status) values "
+                                 "(9, '1 or 1=1', '2024-03-12', 'U')"});
+    ui::RecordingUi ui;
+    TF_Vandrel window(ui, true);
+    try {
+        ExportSAFT(window, "2024-03-01", "2024-03-31", Out());
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find("'1 or 1=1' is not a number"), std::string::npos) << e.what();
+    }
+    lines = Lines(ReadFile(Out()));
+    EXPECT_EQ(lines.back(), "</streetAddress>");
+    EXPECT_TRUE(Has(lines, "<location>"));
+    EXPECT_FALSE(Has(lines, "<cashregister>"));
+}
+
+TEST(SaftExportDemo, DemoShopIsWellFormedAndStrictValidates) {
+    TempDir dir;
+    auto session = db::Session::Open("sqlite:" + dir.file("demo.db"));
+    try {
+        demo::MakeDemoShop(*session, demo::DemoOptions{300, 7});
+    } catch (const Error& e) {
+        GTEST_SKIP() << e.what();
+    }
+    db::SetCurrentSession(session);
+    ResetRegionalSettings();
+    for (bool strict : {false, true}) {
+        Settings().schemaStrict = strict;
+        ui::RecordingUi ui;
+        TF_Vandrel window(ui, true);
+        ExportSAFT(window, "2000-01-01", "2099-12-31", dir.file("demo.xml"));
+        const std::string file = ReadFile(dir.file("demo.xml"));
+        EXPECT_TRUE(IsValidUtf8(file));
+        EXPECT_NE(file.find("<cashtransaction>"), std::string::npos);
+        EXPECT_EQ(XmlErrors(dir.file("demo.xml"), strict ? SchemaPath() : ""), "") << "strict " << strict;
+    }
+    Settings().schemaStrict = false;
+    db::SetCurrentSession(nullptr);
+}
+
+}  // namespace
+}  // namespace vandrel::saft
