@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/codec.h"
+#include "common/errors.h"
 #include "common/regional.h"
 #include "db/demo/demo_shop.h"
 #include "db/query.h"
@@ -514,6 +515,26 @@ TEST_F(SaftReportsTest, AKindStartingWithXIsAnXReportWithoutTheLimitsOfAnX) {
     EXPECT_EQ(written.find("R12"), std::string::npos);
 }
 
+// Texts from the database go into the statements with their apostrophes doubled and into the
+// file escaped; a last-receipt field that is not a number never becomes part of a statement.
+TEST_F(SaftReportsTest, ReportTextsAreQuotedInStatementsAndEscapedInTheFile) {
+    ExecAll({
+        "insert into Foretag (OrgNr, Namn) values ('1', 'Butik')",
+        "insert into DagsRapport (LopNr, Funktion, Rubrik, Rubrik2, Datum, Tid, TerminalID) "
+        "values (1, 'Z;1;', '2024-03-05 O''Neil', '3', '2024-03-05', '22:00', 3)",
+    });
+    const std::string written = Lines(Write("3", "2024-03-05", "2024-03-06"));
+    EXPECT_NE(written.find("<reportDate>2024-03-05 O&apos;Neil</reportDate>"), std::string::npos);
+
+    Exec("update DagsRapport set Funktion = 'Z;1;9 or 1=1', Rubrik = '2024-03-05'");
+    try {
+        Write("3", "2024-03-05", "2024-03-06");
+        ADD_FAILURE() << "a last receipt that is not a number was pasted into a statement";
+    } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find("9 or 1=1"), std::string::npos) << e.what();
+    }
+}
+
 // ---- Schema-strict ---------------------------------------------------------------------------
 
 // The events of a register inside the smallest document the official schema takes: a header,
@@ -693,6 +714,8 @@ TEST_F(SaftReportsTest, StrictReportsOfTheShopValidate) {
     const std::string written = Write("1", "2024-03-05", "2024-03-05", /*strict=*/true);
     EXPECT_NE(written.find("<reportID>7-R1</reportID>"), std::string::npos);
     EXPECT_EQ(SchemaErrors(MinimalDocument("1", written)), "");
+    // The same reports as the system has always written them do not pass.
+    EXPECT_NE(SchemaErrors(MinimalDocument("1", Write("1", "2024-03-05", "2024-03-05"))), "");
 }
 
 }  // namespace
