@@ -250,6 +250,20 @@ TEST_F(ItemExportTest, NoRowsGiveTheHeaderAloneAndLeaveTheCaption) {
     Export();
     EXPECT_EQ(ReadFile(output), "H\r\n");
     EXPECT_EQ(ui.captions, std::vector<std::string>{"Exporting data"});
+
+    Definition("[GENERAL]\nSEPARATOR=;\nSUPPLIER_CODE=nobody\n[ITEM]\nITEMNO=1\n");
+    Export();
+    EXPECT_EQ(ReadFile(output), "");
+}
+
+TEST_F(ItemExportTest, AnOutputPathThatCannotBeWrittenShowsTheErrorBox) {
+    output = dir.file("no-such-folder/items.txt");
+    Definition("[GENERAL]\nSEPARATOR=;\n[ITEM]\nITEMNO=1\n");
+    Export();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].kind, ui::MessageKind::Error);
+    EXPECT_EQ(ui.messages[0].text.rfind("Error occurred while exporting: ", 0), 0u) << ui.messages[0].text;
+    EXPECT_FALSE(fs::exists(output));
 }
 
 TEST_F(ItemExportTest, AFailingLookupStatementEndsTheExport) {
