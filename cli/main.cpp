@@ -47,8 +47,21 @@ const std::vector<CommonOption> kCommonOptions = {
     {"help", "", "this help; with a command, the command's help"},
 };
 
-// Messages of the library are Windows-1252; the terminal speaks UTF-8.
-std::string ForTerminal(const std::string& ansi) { return Cp1252ToUtf8(ansi); }
+// Messages of the library are Windows-1252; the terminal speaks UTF-8. An error is reported
+// on one line, so that a driver's multi-line diagnostics stay one line of the log.
+std::string ForTerminal(const std::string& ansi) {
+    std::string line;
+    for (char c : Cp1252ToUtf8(ansi)) {
+        if (c == '\r') continue;
+        if (c == '\n') {
+            line += "; ";
+            continue;
+        }
+        line += c;
+    }
+    while (!line.empty() && (line.back() == ' ' || line.back() == ';')) line.pop_back();
+    return line;
+}
 
 std::string OptionUsage(const std::string& name, const std::string& valueName) {
     return "--" + name + (valueName.empty() ? "" : " " + valueName);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "db/demo/demo_shop.h"
 #include "db/session.h"
 #include "support/test_support.h"
 
@@ -23,10 +24,11 @@ struct Outcome {
     }
 };
 
-// Runs the built program with the arguments (a shell command line) in a folder.
-Outcome Vandrel(const std::string& arguments, const std::string& folder = ".") {
-    const std::string command = "cd '" + folder + "' && '" VANDREL_BINARY_DIR "/bin/vandrel' " + arguments +
-                                " </dev/null 2>&1";
+// Runs the built program with the arguments (a shell command line) in a folder, with the
+// environment changed by `env` arguments.
+Outcome Vandrel(const std::string& arguments, const std::string& folder = ".", const std::string& env = "") {
+    const std::string command = "cd '" + folder + "' && env " + env + " '" VANDREL_BINARY_DIR "/bin/vandrel' " +
+                                arguments + " </dev/null 2>&1";
     Outcome o;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return o;
@@ -106,6 +108,14 @@ TEST_F(CliTest, EachMistakeGivesOneClearLineAndANonZeroExit) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("none.db")));  // never created by the attempt
 }
 
+TEST_F(CliTest, WindowsAskedForWithoutADisplayIsOneLine) {
+    const Outcome o = Vandrel("digital-receipt --gui --db sqlite:" + shop, dir.path().string(),
+                              "-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM");
+    EXPECT_NE(o.exitCode, 0);
+    EXPECT_EQ(o.Lines(), 1) << o.output;
+    EXPECT_TRUE(Has(o.output, "No display")) << o.output;
+}
+
 TEST_F(CliTest, DefaultDatabaseIsTheDemoShopAndItsAbsenceIsExplained) {
     const Outcome o = Vandrel("saft --from 2024-01-01 --to 2024-12-31 --out x.xml", dir.path().string());
     EXPECT_NE(o.exitCode, 0);
@@ -135,6 +145,28 @@ TEST_F(CliTest, AnExportThatWritesNothingSaysSoAndFails) {
     EXPECT_NE(o.exitCode, 0) << o.output;
     EXPECT_TRUE(Has(o.output, "nothing was written to items.txt")) << o.output;
     EXPECT_FALSE(std::filesystem::exists(dir.file("items.txt")));
+}
+
+TEST_F(CliTest, AnExportSaysWhatItWrote) {
+    {
+        auto session = db::Session::Open("sqlite:" + shop);
+        demo::ApplyHostSchema(*session);
+        for (const char* statement :
+             {"insert into Vargrupp (GruppID, Text, Moms) values (1, 'Kl\xE4" "der', 25)",
+              "insert into Levreg (LopNr, Nr, Namn) values (8, 'L8', 'Textil AB')",
+              "insert into Konfektyr (LopNr, Varukod, ArtikelNr, VaruBeskrivning, Varugrupp, LevID, Pris, momskod)"
+              " values (1, '100', 'A-100', 'Tr\xF6ja', 1, 8, 199, 1)"})
+            session->connection().Run(statement, false);
+    }
+    std::filesystem::create_directories(dir.path() / "host" / "EXPORT" / "ITEMS");
+    test::WriteFile(dir.file("host/EXPORT/ITEMS/utdata.txt"), "[GENERAL]\nSEPARATOR=;\n[ITEM]\nITEMNO=1\nDESCRIPTION=2\n");
+
+    const Outcome o = Vandrel("items --db sqlite:shop.db --host-dir host --definition ITEMS --out items.txt",
+                              dir.path().string());
+    EXPECT_EQ(o.exitCode, 0) << o.output;
+    const std::string written = test::ReadFile(dir.file("items.txt"));
+    EXPECT_NE(written.find("A-100;Tr\xF6ja"), std::string::npos) << written;
+    EXPECT_TRUE(Has(o.output, "wrote items.txt (" + std::to_string(written.size()) + " bytes)\n")) << o.output;
 }
 
 }  // namespace

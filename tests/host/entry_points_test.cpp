@@ -17,6 +17,8 @@
 #include "ui/recording_ui.h"
 #include "vandrel/vandrel.h"
 
+extern "C" int VandrelCHostCall(VandrelSession* session);  // c_header_check.c
+
 namespace vandrel {
 namespace {
 
@@ -209,6 +211,11 @@ TEST_F(EntryPointTest, ServiceBookFormsPassPositionOr99AndKeepTheWindowHidden) {
     EXPECT_EQ(got.texts, (std::vector<std::string>{"L3", "S4", "SIGN", "/rest", "1"}));
     EXPECT_EQ(got.left, -1);
     EXPECT_EQ(got.top, 250);
+
+    EXPECT_EQ(VandrelCHostCall(hostSession), VANDREL_ERROR_NONE);  // called from C
+    EXPECT_EQ(got.texts, (std::vector<std::string>{"", "S4", "SIGN", "", ""}));
+    EXPECT_EQ(got.left, 10);
+    EXPECT_EQ(got.top, 20);
 
     RegistreraSchema(0, hostSession, "17", "KJ");
     EXPECT_EQ(got.texts, (std::vector<std::string>{"17", "KJ"}));
