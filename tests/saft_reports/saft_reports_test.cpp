@@ -565,7 +565,7 @@ void CollectError(void* ctx, const xmlError* error) {
 // Empty when the document validates; otherwise the validator's messages.
 std::string SchemaErrors(const std::string& document) {
     const std::string xsd = test::SourceDir() +
-                            "/tests/saft_reports/Norwegian_SAF-T_Cash_Register_Schema_v_1.00.xsd";
+                            "/../shared/formats/saft/Norwegian_SAF-T_Cash_Register_Schema_v_1.00.xsd";
     xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(xsd.c_str());
     xmlSchemaPtr schema = xmlSchemaParse(parser);
     xmlSchemaFreeParserCtxt(parser);
