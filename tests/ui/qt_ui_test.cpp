@@ -11,7 +11,11 @@
 #include <QTimer>
 #include <functional>
 
+#include "common/errors.h"
+#include "host/api/routines.h"
+#include "host/api/vandrel_api.h"
 #include "host/export_window.h"
+#include "support/test_support.h"
 #include "ui/console_ui.h"
 #include "ui/qt/qt_ui.h"
 
@@ -69,6 +73,31 @@ TEST(QtUiTest, ExportWindowShowsItsTextsAndTheProgressCaption) {
     EXPECT_EQ(ui.ExportWindow(), nullptr);
 }
 
+// The frame with the real windows: shown while the routine runs, gone afterwards, also when
+// the routine raises.
+TEST(QtUiTest, EntryPointShowsTheExportWindowAndFreesItOnAnError) {
+    auto ui = std::make_shared<QtUi>();
+    SetCurrentUi(ui);
+    test::TempDir dir;
+    const HostContext host{0, db::Session::Open("sqlite:" + dir.file("shop.db"))};
+    QString shownCaption;
+    bool visible = false;
+    api::EntryRoutines().exportItems = [&](TF_Vandrel& window, api::Text, api::Text, api::Text) {
+        visible = ui->ExportWindow() && ui->ExportWindow()->isVisible();
+        window.ShowProgress("Exporting item data: 1/1");
+        shownCaption = ui->ExportWindow()->findChild<QLabel*>("pa_Info")->text();
+        throw DatabaseError("Invalid column name 'Pris'");
+    };
+    EXPECT_THROW(api::ExportItems(host, "", "ITEMS", dir.file("items.txt")), DatabaseError);
+    api::EntryRoutines() = api::BuiltRoutines();
+    SetCurrentUi(nullptr);
+
+    EXPECT_TRUE(visible);
+    EXPECT_EQ(shownCaption, "Exporting item data: 1/1");
+    EXPECT_FALSE(ui->ExportWindowExists());
+    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_NE(w->objectName(), "F_Vandrel");
+}
+
 TEST(QtUiTest, HiddenExportWindowLendsItselfWithoutShowing) {
     QtUi ui;
     TF_Vandrel window(ui, false);
@@ -101,6 +130,31 @@ TEST(QtUiTest, MessageBoxesHaveTheirKindTextAndOneOkButton) {
         window.ShowMessage(k.kind, "Filen saknas: \xE5");
         EXPECT_TRUE(seen);
     }
+}
+
+// A host window of this process (the offscreen platform has no foreign windows to test
+// the other case with).
+TEST(QtUiTest, TheHostWindowOwnsTheExportWindowAndTheBoxesOfAHiddenOne) {
+    QtUi ui;  // makes the application object
+    QWidget hostWindow;
+    hostWindow.show();
+    ui.SetOwnerWindow(static_cast<std::uintptr_t>(hostWindow.winId()));
+    EXPECT_EQ(ui.OwnerWindow(), static_cast<std::uintptr_t>(hostWindow.winId()));
+    {
+        TF_Vandrel shown(ui, true);
+        EXPECT_EQ(ui.ExportWindow()->parentWidget(), &hostWindow);
+        EXPECT_TRUE(ui.ExportWindow()->isWindow());
+    }
+    TF_Vandrel hidden(ui, false);
+    QWidget* owner = nullptr;
+    OnNextModal([&](QWidget* modal) {
+        owner = modal->parentWidget();
+        qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Ok)->click();
+    });
+    hidden.ShowMessage(MessageKind::Information, "Klart");
+    EXPECT_EQ(owner, &hostWindow);
+    ui.SetOwnerWindow(0);
+    EXPECT_EQ(ui.OwnerWindow(), 0u);
 }
 
 TEST(QtUiTest, AskReturnsTheAnswerOrNothingWhenCancelled) {

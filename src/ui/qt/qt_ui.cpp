@@ -51,8 +51,8 @@ void SetTextColour(QWidget& widget, const QColor& colour) {
 
 // The export window: no title, 437 x 126, centred; the panel pa_Info fills it with the
 // caption, Label1 below it, the progress bar pb_Pos kept hidden.
-QWidget* MakeExportWindow(QLabel*& caption) {
-    auto* window = new QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+QWidget* MakeExportWindow(QWidget* owner, QLabel*& caption) {
+    auto* window = new QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     window->setObjectName(QStringLiteral("F_Vandrel"));
     window->setWindowTitle(QString());
     window->setFixedSize(437, 126);
@@ -113,22 +113,25 @@ QtUi::~QtUi() { CloseExportWindow(); }
 
 void QtUi::SetOwnerWindow(std::uintptr_t hostWindow) {
     owner_ = hostWindow;
-    hostWindow_.reset(hostWindow ? QWindow::fromWinId(static_cast<WId>(hostWindow)) : nullptr);
+    const auto id = static_cast<WId>(hostWindow);
+    hostWidget_ = hostWindow ? QWidget::find(id) : nullptr;
+    hostWindow_.reset(hostWindow && !hostWidget_ ? QWindow::fromWinId(id) : nullptr);
 }
 
 void QtUi::OwnByHost(QWidget& window) const {
-    if (!hostWindow_) return;
+    if (!hostWindow_ || window.parentWidget()) return;
     window.winId();  // gives the widget its native window
     if (QWindow* handle = window.windowHandle()) handle->setTransientParent(hostWindow_.get());
 }
 
 QWidget* QtUi::DialogParent() const {
-    return exportWindow_ && exportWindow_->isVisible() ? exportWindow_.data() : nullptr;
+    if (exportWindow_ && exportWindow_->isVisible()) return exportWindow_.data();
+    return hostWidget_.data();
 }
 
 void QtUi::OpenExportWindow(bool visible) {
     CloseExportWindow();
-    exportWindow_ = MakeExportWindow(caption_);
+    exportWindow_ = MakeExportWindow(hostWidget_.data(), caption_);
     OwnByHost(*exportWindow_);
     if (visible) {
         exportWindow_->show();
@@ -157,7 +160,7 @@ void QtUi::ShowMessage(MessageKind kind, const std::string& text) {
     QWidget* parent = DialogParent();
     QMessageBox box(icon, QString(), ToQString(text), QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("MessageBox"));
-    if (!parent) OwnByHost(box);
+    OwnByHost(box);
     box.exec();
 }
 
@@ -168,7 +171,7 @@ std::optional<std::string> QtUi::Ask(const Prompt& prompt) {
     dialog.setWindowTitle(ToQString(prompt.caption));
     dialog.setLabelText(ToQString(prompt.label));
     dialog.setTextValue(ToQString(prompt.defaultText));
-    if (!parent) OwnByHost(dialog);
+    OwnByHost(dialog);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return FromQString(dialog.textValue());
 }

@@ -32,13 +32,15 @@ public:
     QWidget* ExportWindow() const { return exportWindow_.data(); }
 
 private:
-    // Makes the host window the transient parent of a top-level window of the library.
+    // Makes a top-level window of the library belong to the host window of another process
+    // (a window of this process is the parent instead).
     void OwnByHost(QWidget& window) const;
-    // The parent for a dialog: the export window when shown, else none (owned by the host).
+    // The parent for a dialog: the export window when shown, else the host's own widget.
     QWidget* DialogParent() const;
 
     std::uintptr_t owner_ = 0;
-    std::unique_ptr<QWindow> hostWindow_;  // the host's native window, wrapped
+    QPointer<QWidget> hostWidget_;         // the host window when it is a widget of this process
+    std::unique_ptr<QWindow> hostWindow_;  // else the host's native window, wrapped
     QPointer<QWidget> exportWindow_;
     QLabel* caption_ = nullptr;
 };
