@@ -19,7 +19,7 @@
 namespace vandrel::saft {
 namespace {
 
-// ---- Queries --------------------------------------------------------------------------------
+// ---- Numbers read from the database --------------------------------------------------------
 
 // A CHAR column comes back blank-padded from SQL Server; a padded number is still a number.
 std::string TrimBlanks(std::string_view text) {
@@ -84,18 +84,17 @@ struct TDagsAvslut {
                 return false;
         }
     }
-    // False when the value does not fit its slot (the row is then skipped).
-    bool Set(int type, double value) {
-        if (type < 1 || type > kTypes) return true;  // unknown types are ignored
-        if (IsIntegerType(type)) {
-            const double whole = std::trunc(value);
-            if (!(whole >= std::numeric_limits<std::int32_t>::min() &&
-                  whole <= std::numeric_limits<std::int32_t>::max()))
-                return false;
-            value = whole;
+    // Value types outside 1 to 37 are not kept; a count beyond 32 bits leaves its slot as it
+    // was, like a row that cannot be read.
+    void Set(std::int64_t type, double value) {
+        if (type < 1 || type > kTypes) return;
+        if (IsIntegerType(static_cast<int>(type))) {
+            value = std::trunc(value);
+            if (!(value >= std::numeric_limits<std::int32_t>::min() &&
+                  value <= std::numeric_limits<std::int32_t>::max()))
+                return;
         }
-        values[type] = value;
-        return true;
+        values[static_cast<std::size_t>(type)] = value;
     }
     double Amount(int type) const { return values[type]; }
     std::int64_t Count(int type) const { return static_cast<std::int64_t>(values[type]); }
@@ -109,9 +108,7 @@ TDagsAvslut LoadDagsAvslut(TF_Vandrel& window, const std::string& reportLopNr,
                   "Order by VardeTyp"});
     for (; !q.Eof(); q.Next()) {
         try {
-            const auto type = q.AsInteger("VardeTyp");
-            const double value = q.AsFloat("Varde");
-            if (type >= 1 && type <= TDagsAvslut::kTypes) report.Set(static_cast<int>(type), value);
+            report.Set(q.AsInteger("VardeTyp"), q.AsFloat("Varde"));
         } catch (const DatabaseError&) {
             // An unreadable value row leaves its slot as it was.
         }
@@ -123,10 +120,10 @@ TDagsAvslut LoadDagsAvslut(TF_Vandrel& window, const std::string& reportLopNr,
 
 // ---- Report list entries -------------------------------------------------------------------
 
-using Field = std::pair<const char*, XmlText>;
+using ListValue = std::pair<const char*, XmlText>;
 
 // One entry of a report list: its element around one line per value.
-void WriteEntry(SaftWriter& out, std::string_view entry, std::initializer_list<Field> fields) {
+void WriteEntry(SaftWriter& out, std::string_view entry, std::initializer_list<ListValue> fields) {
     out.Start(entry);
     for (const auto& [tag, value] : fields) out.Element(tag, value);
     out.End(entry);

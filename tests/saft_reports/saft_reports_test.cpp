@@ -513,6 +513,8 @@ TEST_F(SaftReportsTest, AKindStartingWithXIsAnXReportWithoutTheLimitsOfAnX) {
                              "<creditSalesNum>1</creditSalesNum>"})
         EXPECT_NE(written.find(line), std::string::npos) << line;
     EXPECT_EQ(written.find("R12"), std::string::npos);
+    // A register without history entries and reports gets no event at all.
+    EXPECT_EQ(Write("7", "2024-03-07", "2024-03-07"), "");
 }
 
 // Texts from the database go into the statements with their apostrophes doubled and into the
