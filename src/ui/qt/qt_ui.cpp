@@ -62,10 +62,10 @@ QWidget* MakeExportWindow(QWidget* owner, QLabel*& caption) {
     panel->setGeometry(0, 0, 437, 126);
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel->setLineWidth(2);
-    panel->setAlignment(Qt::AlignCenter);
-    // The caption is centred in the part of the panel above Label1, where the window's
-    // title bar would otherwise leave it.
-    panel->setContentsMargins(0, 0, 0, 50);
+    // Centred across; down the panel it sits above Label1, where it stood in the client
+    // area below the title bar (the outer size counted the title bar).
+    panel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    panel->setIndent(30);
     panel->setFont(ArialBold16());
     SetTextColour(*panel, QColor(0, 0, 128));
     caption = panel;
