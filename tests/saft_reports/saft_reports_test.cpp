@@ -27,11 +27,13 @@ class SaftReportsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetRegionalSettings();  // Swedish: decimal comma, dates yyyy-mm-dd
-        session_ = db::Session::Open("sqlite:" + dir_.file("shop.db"));
+        session_ = db::Session::Open(ConnectionString());
         db::SetCurrentSession(session_);
         db::SetDefaultSession(session_);
         demo::ApplyHostSchema(*session_);
     }
+    virtual std::string ConnectionString() const { return "sqlite:" + dir_.file("shop.db"); }
+
     void TearDown() override {
         db::SetCurrentSession(nullptr);
         db::SetDefaultSession(nullptr);
@@ -480,12 +482,26 @@ const char* const kZReport = R"(<event>
 </event>
 )";
 
-TEST_F(SaftReportsTest, HistoryThenAnXReportLimitedByTimeAndReceiptAndAZReportWithout) {
+// The same statements through the SQLite engine and through ODBC.
+class SaftReportsBackendTest : public SaftReportsTest,
+                               public ::testing::WithParamInterface<std::string> {
+protected:
+    std::string ConnectionString() const override {
+        if (GetParam() == "sqlite") return SaftReportsTest::ConnectionString();
+        return "odbc:Driver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so;Database=" +
+               dir_.file("shop.db") + ";VandrelDialect=SQLite;";
+    }
+};
+
+TEST_P(SaftReportsBackendTest, HistoryThenAnXReportLimitedByTimeAndReceiptAndAZReportWithout) {
     MakeShop();
     const std::string written = Write("1", "2024-03-05", "2024-03-05");
     EXPECT_TRUE(IsValidUtf8(written));
     EXPECT_EQ(Lines(written), std::string(kHistoryEvents) + kXReport + kZReport);
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, SaftReportsBackendTest, ::testing::Values("sqlite", "odbc"),
+                         [](const auto& info) { return info.param; });
 
 // A report whose kind only starts with "X" is an X report, but without the time limit and
 // without the terminal line of the invoice count, both of which need the kind to be exactly "X".
