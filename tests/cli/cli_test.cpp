@@ -74,6 +74,21 @@ TEST_F(CliTest, CommandHelpGivesTheEntryPointsArgumentsInOrder) {
         EXPECT_TRUE(Has(o.output, "--schema-strict"));
         EXPECT_TRUE(Has(o.output, "Entry point: ExportSAFT"));
     }
+    for (const char* pair : {"items ExportItems", "sales ExportSales", "sales-per-day ExportSalesPerDay",
+                             "invoice-visma ExportInvoiceVismaCollector", "invoices-extenda ExportInvoices_XML_Extenda",
+                             "register-schema RegistreraSchema", "RegistreraSchemaXY RegistreraSchemaXY",
+                             "service-book ServiceBook", "ServiceBookXY ServiceBookXY",
+                             "digital-receipt ExportDigitalReceipt", "people-counter ShowPeopleCounter",
+                             "journal ExportXMLJournal", "purply PurplyExportTransactions"}) {
+        const std::string names(pair);
+        const std::string command = names.substr(0, names.find(' ')), entryPoint = names.substr(names.find(' ') + 1);
+        const Outcome o = Vandrel(command + " --help");
+        EXPECT_EQ(o.exitCode, 0) << command;
+        EXPECT_TRUE(Has(o.output, "Usage: vandrel " + command)) << o.output;
+        EXPECT_TRUE(Has(o.output, "Entry point: " + entryPoint)) << o.output;
+        EXPECT_TRUE(Has(o.output, "--db CONNECTION")) << o.output;
+    }
+
     const Outcome items = Vandrel("items --help");
     const auto arguments = items.output.find("Arguments");
     ASSERT_NE(arguments, std::string::npos) << items.output;

@@ -116,6 +116,6 @@ void PurplyExportTransactions(const HostContext& host, Text fromDate, Text toDat
     });
 }
 
-const char* Version() { return "0.1.0"; }
+const char* Version() { return VANDREL_VERSION; }
 
 }  // namespace vandrel::api
