@@ -1,0 +1,71 @@
+// The column text form of values, and what opening a session refuses.
+#include <gtest/gtest.h>
+
+#include "common/errors.h"
+#include "common/regional.h"
+#include "db/query.h"
+#include "db/result_columns.h"
+#include "db/session.h"
+
+namespace vandrel::db {
+namespace {
+
+TEST(ValueText, FloatsShortestWithAtMostFifteenDigits) {
+    ResetRegionalSettings();
+    const std::pair<double, const char*> cases[] = {
+        {1234.5, "1234,5"},       {0.1 + 0.2, "0,3"},          {-0.0, "0"},
+        {2.0 / 3.0, "0,666666666666667"}, {123456789012345.0, "123456789012345"},
+        {1e15, "1E15"},           {0.0001, "0,0001"},          {0.00001, "1E-5"},
+        {-1.5e-7, "-1,5E-7"},     {100, "100"},
+    };
+    for (const auto& [value, text] : cases) EXPECT_EQ(ValueText(Value::OfFloat(value)), text) << value;
+    ScopedDecimalSeparator point('.');
+    EXPECT_EQ(ValueText(Value::OfFloat(-1234.5)), "-1234.5");
+}
+
+TEST(ValueText, OtherTypes) {
+    ResetRegionalSettings();
+    EXPECT_EQ(ValueText(Value::Null()), "");
+    EXPECT_EQ(ValueText(Value::OfInteger(-42)), "-42");
+    EXPECT_EQ(ValueText(Value::OfText("Sm\xF6r")), "Sm\xF6r");
+    DateTime d{2024, 1, 31, 0, 0, 0, 0};
+    EXPECT_EQ(ValueText(Value::OfDateTime(d)), "2024-01-31");
+    d.second = 1;
+    EXPECT_EQ(ValueText(Value::OfDateTime(d)), "2024-01-31 00:00:01");
+    Regional().shortDateFormat = "dd/mm/yyyy";
+    Regional().dateSeparator = '.';
+    EXPECT_EQ(ValueText(Value::OfDateTime(d)), "31.01.2024 00:00:01");
+    ResetRegionalSettings();
+}
+
+TEST(DateTimeTexts, ParsedAndWrittenInStorageForm) {
+    DateTime d;
+    ASSERT_TRUE(ParseDateTimeText("2024-02-29 23:59:58.5", d));
+    EXPECT_EQ(d.millisecond, 500);
+    EXPECT_EQ(DateTimeStorageText(d), "2024-02-29 23:59:58.500");
+    ASSERT_TRUE(ParseDateTimeText("2024-01-31T14:05", d));
+    EXPECT_EQ(DateTimeStorageText(d), "2024-01-31 14:05:00");
+    ASSERT_TRUE(ParseDateTimeText("2024-01-31 00:00:00.000", d));
+    EXPECT_EQ(DateTimeStorageText(d), "2024-01-31");
+    for (const char* bad : {"2023-02-29", "2024-13-01", "2024-01-31 24:00", "2024-1-31", "14:05", "2024-01-31 14",
+                            "2024-01-31 14:05:00.", "2024-01-31x"})
+        EXPECT_FALSE(ParseDateTimeText(bad, d)) << bad;
+}
+
+TEST(ColumnNames, RepeatedNamesNumberedInOrder) {
+    std::vector<std::string> names = {"LopNr", "Pris", "lopnr", "PRIS", "Pris_1", "Pris", ""};
+    MakeColumnNamesUnique(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"LopNr", "Pris", "lopnr_1", "PRIS_1", "Pris_1_1", "Pris_2", ""}));
+}
+
+TEST(Sessions, BadConnectionStringsAreDatabaseErrors) {
+    EXPECT_THROW(Session::Open("mysql:shop"), DatabaseError);
+    EXPECT_THROW(Session::Open("sqlite:/no/such/folder/shop.db"), DatabaseError);
+    EXPECT_THROW(Session::Open("odbc:Driver=/no/such/driver.so;Database=x;"), DatabaseError);
+    EXPECT_THROW(Session::Open("odbc:Driver=x;VandrelDialect=Oracle;"), DatabaseError);
+    SetCurrentSession(nullptr);
+    EXPECT_THROW(ResolveDatabase("Database"), DatabaseError);
+}
+
+}  // namespace
+}  // namespace vandrel::db
