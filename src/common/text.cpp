@@ -61,16 +61,16 @@ void ReplaceText(std::string_view oldText, std::string& text, std::string_view n
     // together ("aaa" less "aa" becomes "a", then nothing). No occurrence can start more than
     // one old-text length before the last replacement, since it would have been found first,
     // so the search resumes there.
+    // A pair whose replacements keep making new occurrences ("\xFF\0" by "\0\0f\xFF\xFF\xFF")
+    // would grow the text without end: past a generous bound the rest goes in one pass.
     std::size_t replacements = 1;
-    const std::size_t limit = 64 * (text.size() + 1024);
+    const std::size_t limit = 16 * (text.size() + 256);
     for (;;) {
         const std::size_t from = at >= oldText.size() ? at - oldText.size() + 1 : 0;
         at = text.find(oldText, from);
         if (at == std::string::npos) return;
         text.replace(at, oldText.size(), newText);
-        // Texts whose replacements keep creating new occurrences are finished in one pass
-        // rather than left to grow without end.
-        if (++replacements > limit) {
+        if (++replacements > limit || text.size() > limit) {
             ReplaceInOnePass(oldText, text, newText);
             return;
         }

@@ -3,6 +3,11 @@
 #include "common/placement.h"
 
 namespace vandrel {
+
+void PrintTo(const ScreenRect& r, std::ostream* os) {
+    *os << "{" << r.left << ", " << r.top << ", " << r.width << ", " << r.height << "}";
+}
+
 namespace {
 
 using Monitors = std::vector<ScreenRect>;

@@ -47,6 +47,15 @@ TEST_F(TextTest, ReplaceTextAllRestartsFromTheBeginning) {
         EXPECT_EQ(Replaced(c.text, c.oldText, c.newText, c.all), c.want) << c.text << " / " << c.oldText;
 }
 
+TEST_F(TextTest, ReplaceTextEndsOnPairsThatFeedThemselves) {
+    // Each replacement makes a new occurrence at its edges; the search from the beginning
+    // would go on for ever. It stops at a bound, finishing in one pass.
+    std::string text = std::string(13, '\xFF') + std::string(7, '\0') + "!";
+    ReplaceText(std::string_view("\xFF\0", 2), text, std::string_view("\0\0f\xFF\xFF\xFF", 6), true);
+    EXPECT_GT(text.size(), 21u);
+    EXPECT_LT(text.size(), 128u * 1024);
+}
+
 TEST_F(TextTest, ReplaceTextFindsOccurrencesBeyondThe255thCharacter) {
     const std::string head(300, 'x');
     EXPECT_EQ(Replaced(head + "<b>" + head + "<b>", "<b>", "B", false), head + "B" + head + "<b>");

@@ -26,7 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const bool onePass = oldText == "\r" || oldText == "\n" || newText == "\t" ||
                          newText.find(oldText) != std::string::npos;
-    if (all && !onePass && text.find(oldText) != std::string::npos) std::abort();
+    // A shrinking replacement always runs to the end; growing ones may stop at the bound
+    // that keeps self-feeding pairs from growing the text forever.
+    if (all && !onePass && newText.size() < oldText.size() && text.find(oldText) != std::string::npos)
+        std::abort();
+    if (text.size() > 128 * (before.size() + 512)) std::abort();
     if (before.find(oldText) == std::string::npos && text != before) std::abort();
     return 0;
 }
