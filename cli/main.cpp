@@ -97,8 +97,9 @@ void PrintProgramHelp(std::ostream& out) {
     PrintCommonOptions(out);
     out << "\n"
            "Examples:\n"
-           "  vandrel demo-db --help\n"
-           "  vandrel items --definition STANDARD --out items.txt\n"
+           "  vandrel demo-db                 (makes demo/shop.db and demo/host)\n"
+           "  vandrel items --definition ARTIKLAR --out items.txt\n"
+           "  vandrel sales --definition FORSALJNING --from 2024-01-01 --to 2024-01-31 --out sales.txt\n"
            "  vandrel saft --from 2024-01-01 --to 2024-12-31 --out saft.xml\n"
            "  vandrel saft --help\n"
            "  vandrel --version\n"
