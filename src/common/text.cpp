@@ -395,9 +395,11 @@ std::string ApplySection(std::string_view s, const PatternSection& p, const std:
     return out;
 }
 
-// The platform's general number text, used when a pattern gives no positive section:
-// 15 significant digits, no grouping, scientific for very large and very small values.
+
+}  // namespace
+
 std::string GeneralNumberText(double value) {
+    if (!std::isfinite(value)) return {};
     Decimal d = ToDecimal(value);
     if (d.IsZero()) return "0";
     const char sep = Regional().decimalSeparator;
@@ -413,6 +415,8 @@ std::string GeneralNumberText(double value) {
     if (decimals > 0) out += sep + FractionDigits(d, decimals);
     return out;
 }
+
+namespace {
 
 // Formats a magnitude with one section; `isZero` tells whether it rounded to zero.
 std::string FormatWithSection(std::string_view section, double magnitude, bool& isZero) {

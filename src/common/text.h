@@ -40,6 +40,11 @@ bool IsAllDigits(std::string_view text);
 double AbsValue(double value);
 double NegateValue(double value);
 
+// The platform's general text of a number: up to 15 significant digits, no trailing zeros,
+// no grouping, the process decimal separator; scientific ("1,5E20") only for very large or
+// very small values. FormatAmount uses it for a pattern without a positive section.
+std::string GeneralNumberText(double value);
+
 // Parses a number text with the process decimal separator (a full stop is accepted too);
 // false when it is not a number.
 bool TryParseNumber(std::string_view text, double& value);

@@ -231,6 +231,16 @@ TEST_F(TextTest, FormatAmountUsesTheProcessSeparators) {
     EXPECT_EQ(FormatAmount("0.00", -INFINITY), "");
 }
 
+TEST_F(TextTest, GeneralNumberText) {
+    struct Case { double value; const char* want; };
+    const Case cases[] = {
+        {12.5, "12,5"}, {-3, "-3"}, {0, "0"}, {100, "100"}, {0.1 + 0.2, "0,3"}, {0.0001, "0,0001"},
+        {1e20, "1E20"}, {1.5e-7, "1,5E-7"}, {123456789012345678.0, "1,23456789012346E17"},
+        {1234567.125, "1234567,125"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(GeneralNumberText(c.value), c.want) << c.value;
+}
+
 TEST_F(TextTest, NumberTexts) {
     EXPECT_EQ(DecimalText("12,3456"), "12.3456");
     EXPECT_EQ(DecimalText("7,50"), "7.50");
