@@ -12,11 +12,25 @@ namespace vandrel::ui {
 void ConsoleUi::OpenExportWindow(bool visible) {
     open_ = true;
     visible_ = visible;
+    lastShown_ = {};
+    unshown_.clear();
 }
 
 void ConsoleUi::SetExportCaption(const std::string& caption) {
     if (!visible_) return;
-    // On a terminal the caption overwrites itself; in a log each caption is a line.
+    const auto now = std::chrono::steady_clock::now();
+    const auto interval = ::isatty(2) ? std::chrono::milliseconds(100) : std::chrono::milliseconds(1000);
+    if (lastShown_ != std::chrono::steady_clock::time_point{} && now - lastShown_ < interval) {
+        unshown_ = caption;
+        return;
+    }
+    lastShown_ = now;
+    unshown_.clear();
+    PrintCaption(caption);
+}
+
+// On a terminal the caption overwrites itself; in a log each caption is a line.
+void ConsoleUi::PrintCaption(const std::string& caption) {
     if (::isatty(2)) {
         std::cerr << "\r\x1b[K" << Cp1252ToUtf8(caption) << std::flush;
         lineOpen_ = true;
@@ -25,15 +39,23 @@ void ConsoleUi::SetExportCaption(const std::string& caption) {
     }
 }
 
-void ConsoleUi::CloseExportWindow() {
+void ConsoleUi::EndProgressLine() {
     if (lineOpen_) std::cerr << '\n';
     lineOpen_ = false;
+}
+
+void ConsoleUi::CloseExportWindow() {
+    if (!unshown_.empty()) PrintCaption(unshown_);
+    unshown_.clear();
+    EndProgressLine();
     open_ = false;
 }
 
 void ConsoleUi::ShowMessage(MessageKind kind, const std::string& text) {
-    if (lineOpen_) std::cerr << '\n';
-    lineOpen_ = false;
+    // A message comes after the caption it belongs to.
+    if (!unshown_.empty()) PrintCaption(unshown_);
+    unshown_.clear();
+    EndProgressLine();
     const char* label = kind == MessageKind::Warning       ? "warning: "
                         : kind == MessageKind::Error       ? "error: "
                         : kind == MessageKind::Information ? "information: "
@@ -44,8 +66,7 @@ void ConsoleUi::ShowMessage(MessageKind kind, const std::string& text) {
 std::optional<std::string> ConsoleUi::Ask(const Prompt& prompt) {
     if (!::isatty(0))
         throw InputError(prompt.label + ": no answer can be asked for without a terminal; give it as an option");
-    if (lineOpen_) std::cerr << '\n';
-    lineOpen_ = false;
+    EndProgressLine();
     std::cerr << Cp1252ToUtf8(prompt.label);
     if (!prompt.defaultText.empty()) std::cerr << " [" << Cp1252ToUtf8(prompt.defaultText) << "]";
     std::cerr << ": " << std::flush;

@@ -1,5 +1,7 @@
 #pragma once
 // The Ui of headless runs: progress and messages on stderr, prompts on the terminal.
+#include <chrono>
+
 #include "ui/ui.h"
 
 namespace vandrel::ui {
@@ -16,10 +18,17 @@ public:
     std::optional<std::string> Ask(const Prompt& prompt) override;
 
 private:
+    void PrintCaption(const std::string& caption);
+    void EndProgressLine();
+
     std::uintptr_t owner_ = 0;
     bool open_ = false;
     bool visible_ = false;
     bool lineOpen_ = false;  // a progress line is on screen without its newline
+    // Captions come once per exported row: a terminal shows a few a second, a log one a
+    // second; the last one is shown when the window closes.
+    std::chrono::steady_clock::time_point lastShown_{};
+    std::string unshown_;
 };
 
 }  // namespace vandrel::ui

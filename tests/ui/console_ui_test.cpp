@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "common/errors.h"
 #include "ui/console_ui.h"
 #include "ui/recording_ui.h"
@@ -27,6 +29,20 @@ TEST(ConsoleUiTest, MessagesAndProgressGoToStderrInUtf8WithTheirKind) {
     EXPECT_NE(err.find("information: Klart\n"), std::string::npos) << err;
     EXPECT_NE(err.find("\nText\n"), std::string::npos) << err;
     EXPECT_FALSE(ui.ExportWindowExists());
+}
+
+// One caption per exported row: a log gets the first, at most one a second, and the last.
+TEST(ConsoleUiTest, ProgressOfManyRowsIsThinnedButEndsWithTheLastCaption) {
+    ConsoleUi ui;
+    testing::internal::CaptureStderr();
+    ui.OpenExportWindow(true);
+    ui.SetExportCaption("Exporting data");
+    for (int n = 1; n <= 500; ++n) ui.SetExportCaption("Exporting item data: " + std::to_string(n) + "/500");
+    ui.CloseExportWindow();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.rfind("Exporting data\n", 0), 0u) << err;
+    EXPECT_NE(err.find("Exporting item data: 500/500\n"), std::string::npos) << err;
+    EXPECT_LT(std::count(err.begin(), err.end(), '\n'), 10) << err;
 }
 
 TEST(ConsoleUiTest, HiddenWindowShowsNoProgress) {
