@@ -484,7 +484,8 @@ void WriteDayReport(SaftWriter& out, TF_Vandrel& window, const std::string& term
     out.Start("eventReport");
     // The schema keys reports by reportID across the whole file, and report numbers repeat
     // between registers and between X and Z reports; strict files add the report's own id.
-    out.Element("reportID", out.Plain(out.strict() ? number + "-R" + lopNr : number, kIdLength));
+    out.Element("reportID",
+                out.Plain(out.strict() ? TrimBlanks(number) + "-R" + lopNr : number, kIdLength));
     out.Element("reportType", out.ReportTypeText(zReport));
 
     auto& company = window.qu_Slask2;

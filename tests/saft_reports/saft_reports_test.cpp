@@ -201,6 +201,7 @@ const char* const kHistoryEvents = R"(<event>
 </event>
 )";
 
+// The regional settings are Swedish (decimal comma); the amounts below have decimal points.
 // The X report at 12:00 up to receipt 102 covers receipts 100 to 102; the returns of an
 // article group that has sales still count for the whole day.
 //  Frukt: 5 sold (57.5) less the 2 returned at 16:00 (23) = 3, 34.5; Verktoy 1, 125;
