@@ -63,6 +63,13 @@ void Values::Separator() {
     if (!text_.empty()) text_ += ',';
 }
 
+// A literal that needs no escaping (dates and clocks).
+void Values::Quoted(const std::string& text) {
+    text_ += '\'';
+    text_ += text;
+    text_ += '\'';
+}
+
 Values& Values::Int(std::int64_t v) {
     Separator();
     text_ += std::to_string(v);
@@ -75,7 +82,10 @@ std::string Fixed(std::int64_t v, std::int64_t scale, int digits) {
     const std::uint64_t a = v < 0 ? static_cast<std::uint64_t>(-(v + 1)) + 1 : static_cast<std::uint64_t>(v);
     s += std::to_string(a / static_cast<std::uint64_t>(scale));
     std::string frac = std::to_string(a % static_cast<std::uint64_t>(scale));
-    return s + "." + std::string(static_cast<std::size_t>(digits) - frac.size(), '0') + frac;
+    s += '.';
+    s.append(static_cast<std::size_t>(digits) - frac.size(), '0');
+    s += frac;
+    return s;
 }
 }  // namespace
 
@@ -105,19 +115,19 @@ Values& Values::Null() {
 
 Values& Values::Date(int day) {
     Separator();
-    text_ += "'" + DateText(day) + "'";
+    Quoted(DateText(day));
     return *this;
 }
 
 Values& Values::Stamp(int day, int minuteOfDay, int second) {
     Separator();
-    text_ += "'" + StampText(day, minuteOfDay, second) + "'";
+    Quoted(StampText(day, minuteOfDay, second));
     return *this;
 }
 
 Values& Values::Clock(int minuteOfDay) {
     Separator();
-    text_ += "'" + ClockText(minuteOfDay) + "'";
+    Quoted(ClockText(minuteOfDay));
     return *this;
 }
 
@@ -134,7 +144,9 @@ void RowWriter::Add(const char* table, const char* columns, const Values& values
     if (inserted) order_.push_back(key);
     if (p.count == 0) p.head = std::string("insert into ") + table + " (" + columns + ") values ";
     if (p.count > 0) p.rows += ",\r\n";
-    p.rows += "(" + values.str() + ")";
+    p.rows += '(';
+    p.rows += values.str();
+    p.rows += ')';
     ++rows_;
     if (++p.count == kRowsPerInsert) Close(p);
     if (batch_.size() >= kBatchBytes) {

@@ -49,6 +49,7 @@ public:
 
 private:
     void Separator();
+    void Quoted(const std::string& text);
     std::string text_;
 };
 
