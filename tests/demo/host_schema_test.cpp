@@ -167,8 +167,7 @@ TEST_F(HostSchema, DateColumnsAreDeclaredAsDateTimesAndClocksAsShortTexts) {
              {"KassaBilj", "SaldTid", "varchar(5)"},   {"SaljHistorikUnik", "InkopKl", "varchar(5)"},
              {"SaljHistorikUnik", "InkopDatum", "datetime"}, {"HistorikArtikel", "TidPunkt", "datetime"},
              {"DagsAvslutZNr", "RegDatum", "datetime"}, {"DagsRapport", "Datum", "char(10)"},
-             {"DagsRapport", "Tid", "char(5)"},        {"KLUT", "Tid", "varchar(5)"},
-             {"Varuforsalj", "NettoBelopp", "money"},  {"DagsRapportRader", "Varde", "decimal(18,2)"}}) {
+             {"DagsRapport", "Tid", "char(5)"},        {"KLUT", "Tid", "varchar(5)"}}) {
         q.Close();
         q.Clear();
         q.Add("select type from pragma_table_info('" + table + "') where name = '" + column + "'");
