@@ -104,9 +104,11 @@ std::vector<EntryCommand> MakeEntryCommands() {
                                                  a.Text("start-text").c_str(), a.Text("out").c_str());
                  }});
     c.push_back({"ExportInvoices_XML_Extenda", "invoices-extenda", "invoices of a period as Extenda XML",
-                 "Writes the invoices of a date range as one XML file for Extenda.",
-                 {{"register", "N", "cash register number (written as an attribute)", true}, kFrom, kTo,
-                  kOutFile},
+                 "Writes the invoices of a date range as one XML file for Extenda; a file\n"
+                 "XML_INVOICE.TXT beside the program lists invoice numbers to write instead.",
+                 {{"register", "N", "cash register number (written as an attribute)", true},
+                  {"from", "DATE", "first invoice date (not needed when XML_INVOICE.TXT lists the invoices)", false},
+                  {"to", "DATE", "last invoice date", false}, kOutFile},
                  "out",
                  [](VandrelSession* s, const EntryArguments& a) {
                      ExportInvoices_XML_Extenda(kNoWindow, s, a.Text("register").c_str(), a.Text("from").c_str(),
