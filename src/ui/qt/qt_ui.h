@@ -31,12 +31,15 @@ public:
     // The export window while it exists (its children: pa_Info, Label1, pb_Pos).
     QWidget* ExportWindow() const { return exportWindow_.data(); }
 
-private:
-    // Makes a top-level window of the library belong to the host window of another process
-    // (a window of this process is the parent instead).
-    void OwnByHost(QWidget& window) const;
-    // The parent for a dialog: the export window when shown, else the host's own widget.
+    // For every window the library opens while a call runs: create it with DialogParent()
+    // as parent, then call OwnByHost on it, so that it stays in front of the host window.
+    // The parent: the export window when shown, else the host window when it is a widget
+    // of this process, else none.
     QWidget* DialogParent() const;
+    // Makes a parentless window belong to the host window of another process.
+    void OwnByHost(QWidget& window) const;
+
+private:
 
     std::uintptr_t owner_ = 0;
     QPointer<QWidget> hostWidget_;         // the host window when it is a widget of this process
