@@ -21,6 +21,7 @@ void Query::Close() {
     result_ = {};
     row_ = 0;
     active_ = false;
+    unpackedRow_ = static_cast<std::size_t>(-1);
 }
 
 void Query::Clear() { lines_.clear(); }
@@ -55,6 +56,14 @@ void Query::Next() {
 
 int Query::RecordCount() const { return active_ ? static_cast<int>(result_.rows.size()) : 0; }
 
+const Value& Query::CurrentValue(std::size_t column) const {
+    if (unpackedRow_ != row_) {
+        result_.rows.ReadRow(row_, current_);
+        unpackedRow_ = row_;
+    }
+    return current_[column];
+}
+
 bool Query::HasField(std::string_view name) const {
     for (const auto& c : result_.columns)
         if (c.size() == name.size() && strncasecmp(c.data(), name.data(), name.size()) == 0) return true;
@@ -66,7 +75,7 @@ Field Query::FieldByName(std::string_view name) const {
     for (std::size_t i = 0; i < result_.columns.size(); ++i) {
         const auto& c = result_.columns[i];
         if (c.size() == name.size() && strncasecmp(c.data(), name.data(), name.size()) == 0)
-            return Field(Eof() ? kNull : result_.rows[row_][i], c);
+            return Field(Eof() ? kNull : CurrentValue(i), c);
     }
     throw DatabaseError(std::string(active_ ? "Query" : "Closed query") + ": Field '" +
                         std::string(name) + "' not found");

@@ -65,11 +65,16 @@ public:
     std::int64_t AsInteger(std::string_view name) const { return FieldByName(name).AsInteger(); }
 
 private:
+    const Value& CurrentValue(std::size_t column) const;
+
     std::string databaseName_;
     std::vector<std::string> lines_;
     ResultSet result_;
     std::size_t row_ = 0;
     bool active_ = false;
+    // The current row, unpacked when first read; a Field refers into it until Next or Close.
+    mutable std::vector<Value> current_;
+    mutable std::size_t unpackedRow_ = static_cast<std::size_t>(-1);
 };
 
 // The column text form of one value (see Field::AsString).

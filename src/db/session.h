@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "db/row_store.h"
 #include "db/value.h"
 
 namespace vandrel::db {
@@ -19,7 +20,7 @@ enum class Dialect { SqlServer, Sqlite };
 // A fully read result: column names (already made unique with "_1", "_2" …) and rows.
 struct ResultSet {
     std::vector<std::string> columns;
-    std::vector<std::vector<Value>> rows;
+    RowStore rows;
 };
 
 // What a backend provides. Statement texts and values are Windows-1252 here; the backend

@@ -5,6 +5,7 @@
 #include "common/regional.h"
 #include "db/query.h"
 #include "db/result_columns.h"
+#include "db/row_store.h"
 #include "db/session.h"
 
 namespace vandrel::db {
@@ -65,6 +66,41 @@ TEST(Sessions, BadConnectionStringsAreDatabaseErrors) {
     EXPECT_THROW(Session::Open("odbc:Driver=x;VandrelDialect=Oracle;"), DatabaseError);
     SetCurrentSession(nullptr);
     EXPECT_THROW(ResolveDatabase("Database"), DatabaseError);
+}
+
+}  // namespace
+}  // namespace vandrel::db
+
+namespace vandrel::db {
+namespace {
+
+TEST(RowStore, RowsOfEverySizeReadBackAsStored) {
+    RowStore rows;
+    const std::string big(3 << 20, 'x');  // larger than a block
+    for (int r = 0; r < 50000; ++r) {
+        rows.BeginRow();
+        rows.AddInteger(r);
+        if (r % 3 == 0) rows.AddNull(); else rows.AddFloat(r / 4.0);
+        rows.AddText(r == 777 ? big : std::string(static_cast<std::size_t>(r % 40), static_cast<char>('a' + r % 26)));
+        rows.AddDateTime(DateTime{2024, 1 + r % 12, 1 + r % 28, r % 24, r % 60, r % 60, r % 1000});
+        rows.EndRow();
+    }
+    ASSERT_EQ(rows.size(), 50000u);
+    std::vector<Value> row;
+    for (int r : {0, 1, 776, 777, 778, 12345, 49999}) {
+        rows.ReadRow(static_cast<std::size_t>(r), row);
+        ASSERT_EQ(row.size(), 4u);
+        EXPECT_EQ(row[0].integer, r);
+        if (r % 3 == 0) EXPECT_TRUE(row[1].IsNull()); else EXPECT_DOUBLE_EQ(row[1].real, r / 4.0);
+        EXPECT_EQ(row[2].text.size(), r == 777 ? big.size() : static_cast<std::size_t>(r % 40));
+        EXPECT_EQ(row[3].dateTime, (DateTime{2024, 1 + r % 12, 1 + r % 28, r % 24, r % 60, r % 60, r % 1000}));
+        Value v;
+        rows.Read(static_cast<std::size_t>(r), 3, v);
+        EXPECT_EQ(v.type, Value::Type::DateTime);
+    }
+    std::size_t walked = 0;
+    for (const auto& x : rows) walked += x.size();
+    EXPECT_EQ(walked, 200000u);
 }
 
 }  // namespace

@@ -326,9 +326,9 @@ private:
         MakeColumnNamesUnique(current.columns);
         SQLRETURN rc;
         while (SQL_SUCCEEDED(rc = SQLFetch(stmt))) {
-            std::vector<Value>& row = current.rows.emplace_back();
-            row.reserve(n);
-            for (SQLUSMALLINT i = 1; i <= n; ++i) row.push_back(ReadValue(stmt, i, columns[i - 1], untyped[i - 1]));
+            current.rows.BeginRow();
+            for (SQLUSMALLINT i = 1; i <= n; ++i) current.rows.Add(ReadValue(stmt, i, columns[i - 1], untyped[i - 1]));
+            current.rows.EndRow();
         }
         if (rc != SQL_NO_DATA) Fail(SQL_HANDLE_STMT, stmt);
         result = std::move(current);

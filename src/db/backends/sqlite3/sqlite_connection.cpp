@@ -16,14 +16,6 @@ bool IsAscii(const unsigned char* p, int n) {
     return true;
 }
 
-// SQLite keeps UTF-8; the library Windows-1252. Most texts are plain ASCII and are taken
-// as they are.
-std::string TextFromEngine(const unsigned char* p, int n) {
-    if (!p) return {};
-    if (IsAscii(p, n)) return std::string(reinterpret_cast<const char*>(p), static_cast<std::size_t>(n));
-    return Utf8ToCp1252(std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(n)));
-}
-
 class Statement {
 public:
     Statement() = default;
@@ -37,25 +29,31 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
-// The value of column i of the current row, typed by the column's kind.
-Value ReadValue(sqlite3_stmt* stmt, int i, ColumnKind kind) {
+// Column i of the current row, typed by the column's kind, onto the row being filled.
+void AddValue(RowStore& rows, sqlite3_stmt* stmt, int i, ColumnKind kind) {
     switch (sqlite3_column_type(stmt, i)) {
-        case SQLITE_NULL: return Value::Null();
+        case SQLITE_NULL: rows.AddNull(); return;
         case SQLITE_INTEGER: {
             const sqlite3_int64 v = sqlite3_column_int64(stmt, i);
-            if (kind == ColumnKind::Float) return Value::OfFloat(static_cast<double>(v));
-            return Value::OfInteger(v);
+            if (kind == ColumnKind::Float) rows.AddFloat(static_cast<double>(v));
+            else rows.AddInteger(v);
+            return;
         }
-        case SQLITE_FLOAT: return Value::OfFloat(sqlite3_column_double(stmt, i));
+        case SQLITE_FLOAT: rows.AddFloat(sqlite3_column_double(stmt, i)); return;
         default: {
             const unsigned char* p = sqlite3_column_text(stmt, i);
             const int n = sqlite3_column_bytes(stmt, i);
+            const std::string_view text(reinterpret_cast<const char*>(p), static_cast<std::size_t>(n));
             if (kind == ColumnKind::DateTime) {
                 DateTime d;
-                if (ParseDateTimeText(std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(n)), d))
-                    return Value::OfDateTime(d);
+                if (ParseDateTimeText(text, d)) {
+                    rows.AddDateTime(d);
+                    return;
+                }
             }
-            return Value::OfText(TextFromEngine(p, n));
+            // SQLite keeps UTF-8, the library Windows-1252; most texts are plain ASCII.
+            if (IsAscii(p, n)) rows.AddText(text);
+            else rows.AddText(Utf8ToCp1252(text));
         }
     }
 }
@@ -118,9 +116,9 @@ private:
             MakeColumnNamesUnique(current.columns);
             int rc;
             while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
-                std::vector<Value>& row = current.rows.emplace_back();
-                row.reserve(static_cast<std::size_t>(n));
-                for (int i = 0; i < n; ++i) row.push_back(ReadValue(stmt.get(), i, kinds[static_cast<std::size_t>(i)]));
+                current.rows.BeginRow();
+                for (int i = 0; i < n; ++i) AddValue(current.rows, stmt.get(), i, kinds[static_cast<std::size_t>(i)]);
+                current.rows.EndRow();
             }
             if (rc != SQLITE_DONE) Fail();
             *result = std::move(current);
