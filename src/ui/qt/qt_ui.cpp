@@ -32,8 +32,8 @@ bool EnsureApplication() {
     static int argc = 1;
     static char name[] = "vandrel";
     static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-    return true;
+    static QApplication* application = new QApplication(argc, argv);
+    return application != nullptr;
 }
 
 QFont ArialBold16() {
