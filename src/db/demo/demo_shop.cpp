@@ -483,6 +483,7 @@ private:
         if (forcedAt_[11] == receiptIndex_) f |= kDigital;   // a copy sent digitally too
         if (f & kTip) f |= kCard;
         if (f & kCardRef) f |= kCard;
+        if (f & kForeign) f &= ~static_cast<std::uint32_t>(kCard | kOptional | kTip | kCardRef);   // paid in cash
         if (f & kRounding) f = (f & ~static_cast<std::uint32_t>(kCard | kOptional | kTip | kCardRef)) | kDecimal;
         if (f & kEBike) f |= kPrivate;
         if (f & kReturnOnly) f &= ~static_cast<std::uint32_t>(kMixed | kPaymentGroup | kEBike | kTable);
@@ -823,9 +824,10 @@ private:
         const int sale = ++saljUnikNr_;
         Values v;
         v.Int(sale).Int(item).Int(customer).Int(forsNr).Date(day).Clock(minute);
-        if (sale % 3 == 1) v.Text(DateText(std::min(day + 1, kDemoDays - 1)));
-        else if (sale % 3 == 2) v.Text("E" + DateText(std::min(day + 1, kDemoDays - 1)));
-        else v.Null();
+        // The service-book transfer mark: not sent yet, sent the day after, or failed.
+        if (sale % 3 == 1) v.Null();
+        else if (sale % 3 == 2) v.Text(DateText(std::min(day + 1, kDemoDays - 1)));
+        else v.Text("E" + DateText(std::min(day + 1, kDemoDays - 1)));
         w_.Add("SaljHistorikUnik", "LopNr, LopNrUnik, LopNrKund, ForsNr, InkopDatum, InkopKl, CoAdr", v);
         const std::string frame = "WAU" + std::to_string(240000 + item * 37);
         for (int visit = 0; visit < 2; ++visit) {

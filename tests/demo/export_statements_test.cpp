@@ -1,0 +1,232 @@
+// The exports' own statements run on the demo shop as written and find what they look for:
+// no ambiguous or missing column, and rows for every kind of record they read.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/codec.h"
+#include "db/demo/demo_shop.h"
+#include "db/query.h"
+#include "db/session.h"
+#include "support/test_support.h"
+
+namespace vandrel {
+namespace {
+
+class ExportStatements : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = std::make_unique<test::TempDir>();
+        session_ = db::Session::Open("sqlite:" + dir_->file("shop.db"));
+        demo::MakeDemoShop(*session_, {300, 11});
+    }
+    static void TearDownTestSuite() {
+        session_.reset();
+        dir_.reset();
+    }
+    void SetUp() override { db::SetCurrentSession(session_); }
+    void TearDown() override { db::SetCurrentSession(nullptr); }
+
+    // Opens the statement (lines in UTF-8) and keeps it open for reading.
+    db::Query& Open(const std::vector<std::string>& lines) {
+        query_.Close();
+        query_.Clear();
+        for (const auto& l : lines) query_.Add(Utf8ToCp1252(l));
+        query_.Open();
+        return query_;
+    }
+    int Rows(const std::vector<std::string>& lines) { return Open(lines).RecordCount(); }
+    std::string First(const std::vector<std::string>& lines, const std::string& column) {
+        db::Query& q = Open(lines);
+        return q.Eof() ? std::string("<no row>") : q.AsString(column);
+    }
+
+    static std::unique_ptr<test::TempDir> dir_;
+    static std::shared_ptr<db::Session> session_;
+    db::Query query_;
+};
+std::unique_ptr<test::TempDir> ExportStatements::dir_;
+std::shared_ptr<db::Session> ExportStatements::session_;
+
+const std::string kFrom = "2024-01-01", kTo = "2024-12-31";
+
+TEST_F(ExportStatements, SalesPerDayByGroupAndSupplier) {
+    EXPECT_GT(Rows({"select V.GruppID,  V.Text,V.Moms, L.Namn,L.Nr, (Sum(F.NettoBelopp*F.Qty)-(Sum(A.NettoBelopp*A.Qty)) ) Netto, (Sum(F.MomsBelopp*F.Qty)-(Sum(A.MomsBelopp*A.Qty)) ) Moms, F.Datum from Vargrupp V",
+                    "Join Varuforsalj F on (F.Varugrupp = V.GRuppID  and F.Datum >= '" + kFrom + "' and F.Datum <='" + kTo + "')",
+                    "left outer Join Konfektyr K on(K.Varukod = F.Varukod)", "left outer Join LevReg L on (L.LopNr = K.LevID)",
+                    "Left outer Join Varuaterkop A on (A.Varugrupp = F.Varugrupp  and A.Varukod in (Select Varukod from Konfektyr where LevID = L.LopNr) and A.Datum >= '" + kFrom + "' and A.Datum <='" + kTo + "')",
+                    "group by V.GruppID,  V.Text,V.Moms, L.Namn,L.Nr, F.Datum", "order by F.Datum, V.Text, Netto"}),
+              0);
+    // The group's rate comes first; the day's VAT sum reads as "Moms_1".
+    EXPECT_TRUE(query_.AsString("Moms") == "25" || query_.AsString("Moms") == "12" || query_.AsString("Moms") == "6");
+    EXPECT_TRUE(query_.HasField("Moms_1"));
+}
+
+TEST_F(ExportStatements, SaftEventsDayReportsAndReceipts) {
+    EXPECT_GT(Rows({"Select * from Historik H, HistorikData HD", "Where H.Datum>='" + kFrom + "'", "AND H.Datum<='" + kTo + "'",
+                    "AND HD.LopNr = H.LopNrData", "And TerminalID = 1", "Order by Datum, Klockslag"}),
+              0);
+    const std::string day = First({"Select * from Dagsrapport where (SubString(Funktion,1,1) = 'Z' or SubString(Funktion,1,1)= 'X') ",
+                                   "AND Rubrik>='" + kFrom + "'", "AND Rubrik<='" + kTo + "'", "And Rubrik2='1'", "Order by Datum, Tid"},
+                                  "Rubrik");
+    ASSERT_EQ(day.size(), 10u) << day;
+    EXPECT_GT(Rows({"select SUM(QTY) Antal, Sum(NettoBelopp*Qty) Netto, Sum(MomsBelopp*Qty) Moms, G.Text, F.Varugrupp from varuforsalj F, Vargrupp G where G.GRuppID=F.Varugrupp",
+                    "And G.Forsaljning = 0", "And Datum ='" + day + "'", "and TerminalID=1", "And Klockslag <='18:00'", "And ForsNr <=999999",
+                    "And ForsNr <> -1", "group by F.Varugrupp, G.Text", "Order by G.Text"}),
+              0);
+    Rows({"select Sum(Qty) Antal, Sum(NettoBelopp*Qty) Netto, Sum(MomsBelopp*Qty) Moms, G.Text, F.Varugrupp from VaruAterkop F, Vargrupp G where G.GRuppID=F.Varugrupp",
+          "And G.Forsaljning = 0", "And Datum ='" + day + "'", "And (Select Count(*) From VaruForsalj where Varugrupp=G.GruppID and datum='" + day + "'",
+          "and TerminalID=1", "and ForsNr<>-1", ")=0", "and TerminalID=1", "and ForsNr<>-1", "group by F.Varugrupp, G.Text", "Order by G.Text"});
+    EXPECT_GT(Rows({"select SUM(QTY), Sum(NettoBelopp*Qty) Netto, Sum(MomsBelopp*Qty) Moms, G.Moms, G.Konto from varuforsalj F, Vargrupp G where G.GRuppID=F.Varugrupp",
+                    "And G.Forsaljning = 0", "And Datum ='" + day + "'", "and TerminalID=1", "And ForsNr <> -1", "group by G.Moms, G.Konto", "Order by G.Moms"}),
+              0);
+    EXPECT_EQ(First({"select Count(*) Antal, ISNull(Sum(Belopp),0) Belopp from KB_TransDricks", "Where Datum='" + day + "'", "and TerminalID=1"}, "Antal").empty(), false);
+    Rows({"select H.*, HD.Handelse from Historik H", "Left outer join HistorikData HD on (HD.LopNr = H.LopNrData)", "Where (H.Status = 2 or H.Status = 3)",
+          "AND Datum='" + day + "'", "AND H.TerminalID=1", "Order by Klockslag ASC"});
+    EXPECT_GT(Rows({"select Count(*) Antal, IsNull(Sum(Amount),0) Summa, IsNull(Amount2,0) Grupp from Historik where Status = 4", "AND Datum>='" + kFrom + "'",
+                    "AND TerminalID=1", "Group by Amount2"}),
+              0);
+    Rows({"select Count(*) Antal, IsNull( Sum( (V.NettoBelopp+V.MomsBelopp)*V.Qty),0) Summa, V.Varugrupp, VG.text from VaruJusterat V, VarGrupp VG",
+          "Where V.Datum='" + day + "'", "AND V.TerminalID=1", "Group by V.Varugrupp, VG.Text"});
+    EXPECT_GT(Rows({"select TerminalID, ForsNr, LopNr, Klockslag, datum, Pkop, qty, varukod, varugrupp, sign, nettobelopp, MomsBelopp, 0 As Status2 from varuforsalj ",
+                    "where Datum >='" + kFrom + "'", "and Datum<='" + kTo + "'", "and ForsNr <> -1 ", "AND TerminalID=1",
+                    "union select TerminalID, ForsNr, LopNr, Klockslag, datum, Pkop, qty, varukod, varugrupp, sign, nettobelopp, MomsBelopp, 1 as Status2 from varuaterkop ",
+                    "where Datum >='" + kFrom + "'", "and Datum<='" + kTo + "'", "and ForsNr <> -1 ", "AND TerminalID=1", "order by forsNr, LopNr"}),
+              0);
+    const std::string receipt = First({"Select SalongNr from KassaBilj where Status = 'O' And BioTyp = 'AVR' "}, "SalongNr");
+    EXPECT_NE(First({"Select IsNull(Sum(Rekvis),0) Rounding from Kassabilj where Status = 'O' ", "And BioTyp = 'AVR' ", "And SalongNr=" + receipt}, "Rounding"), "0");
+    EXPECT_NE(First({"Select Code from ForsControl where ForsNr=" + receipt}, "Code").find(';'), std::string::npos);
+}
+
+TEST_F(ExportStatements, JournalOpeningAndRegisterEvents) {
+    EXPECT_EQ(First({"Select top 1 AnvID from Historik H, HistorikData HD", "Where HD.Lopnr = H.LopNrData", "And H.Status = 14", "And H.TerminalID = 1",
+                     "And HD.Handelse = 'XMLJournal'", "order by H.LopNr Desc"},
+                    "AnvID"),
+              "2");
+    EXPECT_EQ(First({"select * from Settings where No = 418", "And terminalID = 2"}, "Value"), "SRV-2024-002");
+    EXPECT_EQ(First({"select Top 1 F.*, FCU.*, FU.SN From ForsControl F", "Left outer join ForsControlFU FCU on (FCU.LopNr_FC = F.LopNr)",
+                     "Left outer join FiscalUnit FU on (FU.LopNr = FCU.LopNr_FU)",
+                     "Where TerminalID = 1 and ForsNr in (Select Forsnr from Varuforsalj where Datum >= '" + kFrom + "' and Datum <= '" + kTo + "')",
+                     "Order by F.LopNr desc"},
+                    "SN"),
+              "CU-7000-1234-5551");
+    for (const char* event : {"Start", "Stopp", "Logout", "Login", "StallaOmTillNormallage"}) {
+        EXPECT_GT(Rows({"select H.LopNr, H.Datum, H.Klockslag, H.TerminalID, A.Sign from Historik H", "Left outer join Anvandare A on (A.ID = H.AnvID)",
+                        std::string("Where  H.Status=15 and H.LopNrdata in (Select LopNr from HistorikData where Handelse = '") + event + "')",
+                        "And H.Datum >= '" + kFrom + "'" + " and H.Datum <= " + "'" + kTo + "'", "order by H.LopNr asc"}),
+                  0)
+            << event;
+    }
+    EXPECT_FALSE(query_.AsString("Sign").empty());
+    EXPECT_GT(Rows({"select * From KLUT", "Where Datum >= '" + kFrom + "' And Datum <= '" + kTo + "'", "order by LopNr asc"}), 0);
+    EXPECT_NE(First({"select HD.Handelse, H.LopNr, H.Datum, H.Klockslag, H.TerminalID, H.Amount, H.Amount2, H.Amount3, A.Sign, VG.*, K.ArtikelNr, K.VaruBeskrivning, VG.Text from Historik H",
+                     "Left outer join Anvandare A on (A.ID = H.AnvID)", "Left outer join HistorikData HD on (HD.LopNr = H.LopNrData)",
+                     "Left outer join Vargrupp VG on (VG.GruppID = CAST(H.Amount3 as INT))",
+                     "Left outer join Konfektyr K on (K.Varukod = CAST(Cast(H.Amount as INT) as CHAR))", "Where  H.Status=16",
+                     "And HD.Handelse = 'StallaPrisforfragan' ", "And H.Datum >= '" + kFrom + "' and H.Datum <= '" + kTo + "'", "order by H.LopNr asc"},
+                    "ArtikelNr"),
+              "");
+    for (const char* source : {"select * from Forsalj where Status = 'U' ", "select * from KassaBilj where Status = 'U' "})
+        EXPECT_GT(Rows({source, "And Datum >= '" + kFrom + "' and Datum <= '" + kTo + "'"}), 0) << source;
+    EXPECT_GT(Rows({"select * from UttagKassa ", "Where Datum >= '" + kFrom + "' and Datum <= '" + kTo + "'", "order by LopNr asc"}), 0);
+}
+
+TEST_F(ExportStatements, JournalArticleRegistrationsAndProForma) {
+    const std::string period1 = "And HA.TidPunkt >= '" + kFrom + " 00:00:00'", period2 = "And HA.TidPunkt <= '" + kTo + " 23:59:59'";
+    EXPECT_GT(Rows({"Select HA.*, HP.Antal as prevAntal, HP.GruppID as prevGruppID, HP.Rabatt as prevRabatt, HP.RabattTyp as prevRabattTyp,",
+                    "HP.Pris as prevPris, HP.Enhetspris as prevEnhetsPris, HP.Vat as prevVat, HP.TidPunkt as prevTidpunkt, HP.NotaNamn as PrevNotaNamn",
+                    ", K.ArtikelNr, K.VaruBeskrivning, K.Enhet, G.Text from HistorikArtikel HA", "Left outer join Konfektyr K on (K.Varukod = HA.Varukod)",
+                    "Left outer join Vargrupp G on (G.GruppID = HA.GruppID)", "Left outer join HistorikArtikelPrev HP on (HP.idHistorikArtikel = HA.ID)",
+                    "where HA.TransTyp = 3 and (HA.Origin = 2 or HA.Origin = 3)", period1, period2, "order by Ha.ID"}),
+              0);
+    EXPECT_GT(Rows({"Select HA.*, K.ArtikelNr, K.VaruBeskrivning, K.Enhet, G.Text, HP.Notanamn as prevNotanamn from HistorikArtikel HA ",
+                    "Left outer join Konfektyr K on (K.Varukod = HA.Varukod)", "Left outer join Vargrupp G on (G.GruppID = HA.GruppID)",
+                    "Left outer join HistorikArtikelPrev HP on (HP.idHistorikArtikel = HA.ID)", "where HA.TransTyp = 4 and (HA.Origin = 2 or HA.Origin = 3) ",
+                    period1, period2, "order by Ha.ID"}),
+              0);
+    EXPECT_NE(query_.AsString("prevNotanamn"), query_.AsString("NotaNamn"));
+    EXPECT_GE(Rows({"Select * from HistorikKvitto HK, FiscalUnit FU where HK.TransTyp = 3", "And FU.LopNr = HK.LopNrFu",
+                    "And HK.TidPunkt >= '" + kFrom + " 00:00:00'", "And HK.TidPunkt <= '" + kTo + " 23:59:59'"}),
+              2);
+    const std::string id = query_.AsString("id");
+    EXPECT_FALSE(query_.AsString("SN").empty());
+    EXPECT_EQ(Rows({"Select HKR.*, K.ArtikelNr, K.VaruBeskrivning, K.Enhet, G.Text from HistorikKvittoRader HKR", "Left outer join Konfektyr K on (K.Varukod = HKR.Varukod)",
+                    "Left outer join Vargrupp G on (G.GruppID = HKR.GruppID)", "where HKR.IDKvitto= " + id, "Order by HKR.ID"}),
+              4);
+}
+
+TEST_F(ExportStatements, JournalReceiptsAndDayReports) {
+    EXPECT_GT(Rows({"select TerminalID, ForsNr, LopNr, Klockslag, datum, Pkop, qty, varukod, varugrupp, sign, nettobelopp, MomsBelopp, 0 As Status2 from ",
+                    "Varuforsalj", "where Datum >='" + kFrom + "'", "and Datum<='" + kTo + "'", "and ForsNr <> -1 ",
+                    "And Varugrupp in (Select GruppID from vargrupp where Forsaljning=0) ",
+                    "And (Select Count(*) from ForsControl where ForsNr = Varuforsalj.ForsNr and Kopia = 'J' )>0", "order by forsNr, LopNr"}),
+              0);
+    const std::string receipt = query_.AsString("ForsNr");
+    EXPECT_EQ(Rows({"select FC.TransID, FC.Code, Fu.SN from ForsControl FC", "Left outer join ForsControlFU FUC on (FUC.LopNr_FC = FC.LopNr)",
+                    "left outer join FiscalUnit FU on (FU.LopNr = FUC.LopNr_FU)", "where FC.ForsNr = " + receipt, "And FC.Kopia = 'J' "}),
+              1);
+    EXPECT_FALSE(query_.AsString("SN").empty());
+    EXPECT_EQ(Rows({"Select Datum, Klockslag from ForsKopiaUt where ForsNr = " + receipt}), 1);
+    const std::string line = First({"select LopNrVF from VaruForsRab"}, "LopNrVF");
+    EXPECT_FALSE(First({"select VFR.Rabatt, RT.Namn from VaruForsRab VFR", "Left outer join RabattTyp RT on (RT.LopNr = VFR.RabTyp)", "where VFR.LopNrVF = " + line},
+                       "Namn").empty());
+    const std::string foreign = First({"Select ForsNr from ValutaTrans"}, "ForsNr");
+    EXPECT_EQ(Rows({"Select * from ValutaTrans where ForsNr = " + foreign, "And ValutaStr <> 'SEK' "}), 1);
+    const std::string tableReceipt = First({"Select ForsNr from ForsBord"}, "ForsNr");
+    EXPECT_FALSE(First({"Select BordsID from ForsBord where ForsNr = " + tableReceipt}, "BordsID").empty());
+    const std::string day = First({"Select * from Dagsrapport where SubString(Funktion,1,1) = 'Z' ", "And Rubrik >= '" + kFrom + "' and Rubrik <= '" + kTo + "'", "Order by LopNr"}, "Rubrik");
+    const std::string terminal = query_.AsString("TerminalID");
+    EXPECT_FALSE(First({"Select ZNr from DagsAvslutZNr", "Where RegDatum = '" + day + "'", "And TerminalID = " + terminal}, "ZNr").empty());
+    EXPECT_EQ(First({"Select RekvisTxt from System"}, "RekvisTxt"), "Swish");
+    EXPECT_GT(Rows({"Select VardeTyp, Varde, Note from Dagsrapportrader where LopNrRad = 1", "And VardeTyp <> 3800", "Order by LopNr"}), 10);
+    EXPECT_GT(Rows({"Select Varde, Extra from DagsRapportRaderBelopp where LopNrRad = 1", "And (Typ = 2 or Typ = 3 or Typ = 4 or Typ = 5)", "Order by LopNr"}), 0);
+}
+
+TEST_F(ExportStatements, PurplyProductsReadTheSuppliersNameAndTheDecimalQuantity) {
+    const std::string receipt = First({"Select F.ForsNr from Varuforsalj F, VaruForsDecimal D, Konfektyr K where D.LopNrVf = F.LopNr and K.Varukod = F.Varukod and F.ForsNr > 0"}, "ForsNr");
+    db::Query& q = Open({"select * from Varuforsalj VF", "Left outer Join Konfektyr K on (K.Varukod = VF.Varukod)",
+                         "Left outer Join KonfektyrExtra KE on (KE.Varukod = VF.Varukod)", "Left outer join VaruForsRab R on (R.LopNrVF = VF.LopNr)",
+                         "Left outer Join vargrupp V on (V.GruppID = VF.Varugrupp)", "Left outer Join VaruForsDecimal D on (D.LopNrVF = VF.LopNr)",
+                         "Left outer Join Levreg L on (L.LopNr = K.LevID)", "where VF.ForsNr = " + receipt, "order by VF.LopNr"});
+    bool sawDecimal = false;
+    for (; !q.Eof(); q.Next()) {
+        if (q.AsString("VaruBeskrivning").empty()) continue;
+        EXPECT_FALSE(q.AsString("Namn").empty());
+        EXPECT_FALSE(q.AsString("Text").empty());
+        if (!q.FieldByName("Antal").IsNull()) {
+            sawDecimal = true;
+            EXPECT_LT(q.AsFloat("Antal"), 2.0);
+        }
+    }
+    EXPECT_TRUE(sawDecimal);
+    EXPECT_GT(Rows({"Select Distinct(ForsNr) ForsNr from Varuforsalj where SaldDatum >= '2024-01-01' and SaldDatum <= '2024-03-31'", "And ForsNr > 0", "Order by ForsNr"}), 0);
+}
+
+TEST_F(ExportStatements, ServiceBookFindsSoldBikesTheirBuyersAndServiceHistory) {
+    const std::string item = First({"Select LopNrUnik from SaljHistorikUnik"}, "LopNrUnik");
+    const std::string frame = First({"Select * from KonfektyrUnik KU, Konfektyr K", "Where KU.LopNr = " + item, "And K.Varukod = KU.Varukod"}, "Falt3");
+    EXPECT_EQ(query_.AsString("Enhet"), "cykel");
+    EXPECT_FALSE(First({"Select * from SaljHistorikUnik SU, Kundregister K ", "Where SU.LopNrUnik = " + item, "And K.LopNr = SU.LopNrKund",
+                        "order by SU.InkopDatum DESC"},
+                       "Kundnr").empty());
+    EXPECT_EQ(query_.AsString("InkopKl").size(), 5u);
+    Rows({"Select * from ServiceOrder SO, ServiceOrderRader SOR", "where SOR.LopNrSo = SO.LopNr", "And (SO.Marke = '" + frame + "' or SO.Tillverknr='" + frame + "')",
+          "Order by SO.FardigDatum, SO.LopNr"});
+    EXPECT_GT(Rows({"select K.ArtikelNr, KU.Falt3, SU.InkopDatum, KU.LopNr LopNr_KonfektyrUnik, SU.LopNr LopNr_SU from SaljHistorikUnik SU , KonfektyrUnik KU, Konfektyr K, KonfektyrSettings KS",
+                    "where KU.LopNr = SU.LopNrUnik", "And K.Varukod = KU.Varukod", "AND KS.Varukod = K.Varukod and KS.no = 2 and KS.Value = 'J' ",
+                    "And IsNull(SU.CoAdr,'') = '' "}),
+              0);
+    EXPECT_GT(Rows({"Select * from USHistorik where LopNrUSSO in (Select LopNr from UtokadService where LopNrSO in (Select LopNr from ServiceOrder))"}), 0);
+}
+
+TEST_F(ExportStatements, PeopleCounterTotalsPerUnit) {
+    EXPECT_EQ(First({"select Count(Distinct UnitId ) Antal from PC_Values"}, "Antal"), "3");
+    EXPECT_EQ(Rows({"Select Sum(Value) Total, UnitID from PC_Values where PCD_LopNr in (Select LopNr from PC_Date where Datum >= '2024-07-01' and Datum <= '2024-07-31')  ",
+                    "Group By UnitID"}),
+              3);
+}
+
+}  // namespace
+}  // namespace vandrel
