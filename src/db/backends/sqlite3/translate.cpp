@@ -676,6 +676,7 @@ void RewriteRollups(Nodes& n) {
         if (Is(n[i], "ORDER") && by < n.size() && Is(n[by], "BY") && i > with) orderBy = i;
     }
     if (groupBy == n.size()) throw DatabaseError("WITH ROLLUP without GROUP BY");
+    if (having > orderBy) throw DatabaseError("HAVING after ORDER BY");
     const std::size_t columnsBegin = Sig(n, groupBy + 1) + 1;
     const Nodes head(n.begin(), n.begin() + static_cast<long>(groupBy));  // SELECT … FROM … WHERE …
     std::vector<std::string> columns, texts;
