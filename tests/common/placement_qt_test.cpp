@@ -16,6 +16,10 @@
 #include "support/test_support.h"
 #include "ui/qt/placement.h"
 
+// Fontconfig keeps a cache for the life of the process, which the leak checker of sanitizer
+// builds would report when the fonts are first used.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 namespace vandrel {
 void PrintTo(const ScreenRect& r, std::ostream* os) {
     *os << "{" << r.left << ", " << r.top << ", " << r.width << ", " << r.height << "}";
