@@ -79,6 +79,10 @@ TEST_F(Translation, StatementsGiveSqlServerResults) {
         {"select Namn from Konfektyr where LopNr in (select top (1) LopNr from Konfektyr order by Pris desc)",
          {"Apelsin"}},
         {"select distinct top 1 Status from Historik", {"16"}},
+        {"select top 1 Varukod V from Konfektyr union all select Varukod from Konfektyr where LopNr = 3 order by V",
+         {"12", "30"}},
+        {"select Varukod V from Konfektyr where LopNr = 3\r\nunion\r\nselect top 2 Varukod from Konfektyr order by V",
+         {"12", "30", "7"}},
         // IsNull, SubString, Len, Left, Right, CharIndex
         {"select IsNull(Namn, '-') N, ISNull( Namn ,'x') M from Konfektyr order by LopNr",
          {"Banan|Banan", "Apelsin|Apelsin", "-|x"}},

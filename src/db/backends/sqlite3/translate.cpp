@@ -490,8 +490,69 @@ std::string MidnightAsDate(const std::string& text) {
     return text.substr(0, 10);
 }
 
+std::string TranslateLevel(const Nodes& n);
+
+// A select of UNION / EXCEPT / INTERSECT with its own TOP: SQLite takes LIMIT only for the
+// whole compound, so the branch becomes a sub-select of its own. An ORDER BY that ends the
+// last branch orders the whole compound, as on SQL Server.
+std::string TranslateCompound(const Nodes& n, const std::vector<std::size_t>& operators) {
+    std::string out;
+    std::size_t begin = 0;
+    for (std::size_t k = 0; k <= operators.size(); ++k) {
+        const bool last = k == operators.size();
+        const std::size_t end = last ? n.size() : operators[k];
+        Nodes branch(n.begin() + static_cast<long>(begin), n.begin() + static_cast<long>(end));
+        std::string orderBy;
+        Top top;
+        if (FindTop(branch, top)) {
+            if (last) {
+                for (std::size_t i = 0; i < branch.size(); ++i) {
+                    const std::size_t by = Sig(branch, i + 1);
+                    if (Is(branch[i], "ORDER") && by < branch.size() && Is(branch[by], "BY")) {
+                        orderBy = " " + TranslateLevel(Trimmed(Nodes(branch.begin() + static_cast<long>(i), branch.end())));
+                        branch.resize(i);
+                        break;
+                    }
+                }
+            }
+            out += " SELECT * FROM (" + TranslateLevel(Trimmed(branch)) + ")" + orderBy + " ";
+        } else {
+            out += TranslateLevel(branch);
+        }
+        if (last) break;
+        // The operator, with its ALL.
+        out += n[end].text;
+        begin = end + 1;
+        const std::size_t all = Sig(n, begin);
+        if (all < n.size() && Is(n[all], "ALL")) {
+            out += " " + n[all].text;
+            begin = all + 1;
+        }
+    }
+    return out;
+}
+
 // One level of an expression or query (the statement, or the inside of parentheses).
 std::string Translate(const Nodes& n) {
+    std::vector<std::size_t> operators;
+    for (std::size_t i = 0; i < n.size(); ++i)
+        if (IsAnyOf(n[i], {"UNION", "EXCEPT", "INTERSECT"})) operators.push_back(i);
+    if (!operators.empty()) {
+        std::size_t begin = 0;
+        for (std::size_t k = 0; k <= operators.size(); ++k) {
+            Top top;
+            const std::size_t end = k == operators.size() ? n.size() : operators[k];
+            std::size_t from = Sig(n, begin);
+            if (from < end && Is(n[from], "ALL")) from = from + 1;
+            if (FindTop(Nodes(n.begin() + static_cast<long>(from), n.begin() + static_cast<long>(end)), top))
+                return TranslateCompound(n, operators);
+            begin = end + 1;
+        }
+    }
+    return TranslateLevel(n);
+}
+
+std::string TranslateLevel(const Nodes& n) {
     Top top;
     const bool hasTop = FindTop(n, top);
     std::string out;
@@ -676,7 +737,7 @@ void RewriteRollups(Nodes& n) {
         if (Is(n[i], "ORDER") && by < n.size() && Is(n[by], "BY") && i > with) orderBy = i;
     }
     if (groupBy == n.size()) throw DatabaseError("WITH ROLLUP without GROUP BY");
-    if (having > orderBy) throw DatabaseError("HAVING after ORDER BY");
+    if (having != n.size() && having > orderBy) throw DatabaseError("HAVING after ORDER BY");
     const std::size_t columnsBegin = Sig(n, groupBy + 1) + 1;
     const Nodes head(n.begin(), n.begin() + static_cast<long>(groupBy));  // SELECT … FROM … WHERE …
     std::vector<std::string> columns, texts;
