@@ -565,15 +565,18 @@ private:
             l.qty = 1;
             lines.push_back(l);
         }
-        // Discounts and amounts.
+        // Discounts and amounts: a receipt discount on every sold line, a line discount on
+        // the first whole-quantity line.
+        bool lineDiscountGiven = false;
         for (auto& l : lines) {
             if (l.group <= 0) continue;
             if ((f & kReceiptDiscount) && !l.returned) {
                 l.unitDiscount = (l.unitGross + 5) / 10;
                 l.discountType = 2;
-            } else if ((f & kLineDiscount) && !l.returned && l.decimalQty == 0 && &l == &lines.front()) {
+            } else if ((f & kLineDiscount) && !l.returned && l.decimalQty == 0 && !lineDiscountGiven) {
                 l.unitDiscount = l.unitGross * 15 / 100;
                 l.discountType = day % 3 == 0 ? 3 : 1;
+                lineDiscountGiven = true;
             }
             Split(l.unitGross - l.unitDiscount, GroupById(l.group).vat, l.net, l.vat);
         }
