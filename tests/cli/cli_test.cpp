@@ -151,6 +151,12 @@ TEST_F(CliTest, DigitalReceiptRunsAndWritesNothing) {
     EXPECT_EQ(o.exitCode, 0) << o.output;
     EXPECT_EQ(o.output, "Exporting data\n");  // the export window, shown and closed
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);  // shop.db only
+
+    // With windows (offscreen here) the progress is in the window, not on stderr.
+    const Outcome windows = Vandrel("digital-receipt --gui --db sqlite:" + shop, dir.path().string(),
+                                    "QT_QPA_PLATFORM=offscreen");
+    EXPECT_EQ(windows.exitCode, 0) << windows.output;
+    EXPECT_FALSE(Has(windows.output, "Exporting data")) << windows.output;
 }
 
 TEST_F(CliTest, AnExportThatWritesNothingSaysSoAndFails) {
