@@ -1,7 +1,9 @@
 #include "saft/cash_transactions.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "common/text.h"
@@ -28,6 +30,45 @@ const char* ReceiptTypeCode(const TReceiptAmount& amount) {
     return amount.net >= 0 ? "11001" : "11006";
 }
 
+// The article of a Varukod and the VAT of an article group, looked up once per register:
+// the database does not change during the export, and a busy register sells the same
+// articles on thousands of receipts.
+class LineLookups {
+public:
+    explicit LineLookups(db::Query& query) : q_(query) {}
+
+    // ArtikelNr, or nothing when Konfektyr has no such Varukod.
+    const std::optional<std::string>& Article(const std::string& varukod) {
+        auto found = articles_.find(varukod);
+        if (found != articles_.end()) return found->second;
+        OpenQuery(q_, {"Select ArtikelNr from Konfektyr where Varukod=" + SqlQuoted(varukod)});
+        std::optional<std::string> artikelNr;
+        if (!q_.Eof()) artikelNr = q_.AsString("ArtikelNr");
+        q_.Close();
+        return articles_.emplace(varukod, std::move(artikelNr)).first->second;
+    }
+
+    struct Group {
+        std::string account;  // Konto
+        int percentage = 0;   // Moms
+    };
+    const Group& ArticleGroup(const std::string& groupId) {
+        auto found = groups_.find(groupId);
+        if (found != groups_.end()) return found->second;
+        OpenQuery(q_, {"Select * from VarGrupp where GruppID=" + SqlNumber(groupId, "Article group")});
+        Group group{q_.AsString("Konto"), static_cast<int>(q_.AsInteger("Moms"))};
+        q_.Close();
+        return groups_.emplace(groupId, std::move(group)).first->second;
+    }
+
+    db::Query& query() { return q_; }
+
+private:
+    db::Query& q_;
+    std::unordered_map<std::string, std::optional<std::string>> articles_;
+    std::unordered_map<std::string, Group> groups_;
+};
+
 // Sold and returned lines of the range, told apart by Status2 (0 sold, 1 returned), with
 // the same extra conditions on both, in receipt and line order.
 std::vector<std::string> ReceiptLinesStatement(const std::string& from, const std::string& to,
@@ -45,15 +86,20 @@ std::vector<std::string> ReceiptLinesStatement(const std::string& from, const st
     return lines;
 }
 
+// Sold lines count as they are, returned lines with the opposite sign.
+struct SignedTable {
+    const char* name;
+    double sign;
+};
+
 TReceiptAmount ReceiptAmount(db::Query& q, const std::string& n) {
     TReceiptAmount amount;
     amount.receiptNr = n;
-    for (const char* table : {"Varuforsalj", "VaruAterkop"}) {
+    for (const SignedTable table : {SignedTable{"Varuforsalj", 1}, SignedTable{"VaruAterkop", -1}}) {
         OpenQuery(q, {std::string("Select IsNull(Sum(NettoBelopp*Qty),0) Netto, IsNull(Sum(MomsBelopp*Qty),0) Moms from ") +
-                      table + " where ForsNr =" + n});
-        const double sign = table[4] == 'f' ? 1 : -1;  // Varuforsalj adds, VaruAterkop subtracts
-        amount.net += sign * q.AsFloat("Netto");
-        amount.vat += sign * q.AsFloat("Moms");
+                      table.name + " where ForsNr =" + n});
+        amount.net += table.sign * q.AsFloat("Netto");
+        amount.vat += table.sign * q.AsFloat("Moms");
     }
     q.Close();
     return amount;
@@ -101,35 +147,32 @@ void WriteLineAmounts(SaftWriter& out, const db::Query& line, double amountIn) {
 
 // A line of an article group: article, quantity, per-unit amounts, VAT of the group, and
 // the line's discount.
-void WriteGroupLine(SaftWriter& out, db::Query& lookup, const db::Query& line, const std::string& n,
-                    const char* typeCode) {
+void WriteGroupLine(SaftWriter& out, LineLookups& lookups, const db::Query& line,
+                    const std::string& n, const char* typeCode) {
+    db::Query& lookup = lookups.query();
     const std::string lineId = SqlNumber(line.AsString("LopNr"), "Line id");
     const std::string group = line.AsString("Varugrupp");
     WriteLineStart(out, n, lineId, typeCode);
     out.Element("artGroupID", out.Plain(group, kIdLength));
 
-    OpenQuery(lookup, {"Select ArtikelNr from Konfektyr where Varukod=" + SqlQuoted(line.AsString("Varukod"))});
-    const bool known = !lookup.Eof();
-    const std::string artikelNr = known ? lookup.AsString("ArtikelNr") : "";
+    const std::optional<std::string>& artikelNr = lookups.Article(line.AsString("Varukod"));
     if (!out.strict())
-        out.Element("artID", out.Plain(artikelNr));
-    else if (known && !ArticleId(out, artikelNr).utf8.empty())
-        out.Element("artID", ArticleId(out, artikelNr));  // an empty artID would name no article
+        out.Element("artID", out.Plain(artikelNr.value_or("")));
+    else if (artikelNr && !ArticleId(out, *artikelNr).utf8.empty())
+        out.Element("artID", ArticleId(out, *artikelNr));  // an empty artID would name no article
 
     out.Element("qnt", out.Quantity(LineQuantity(lookup, line, lineId)));
     const double net = line.AsFloat("Nettobelopp"), vat = line.AsFloat("MomsBelopp");
     WriteLineAmounts(out, line, net + vat);
 
-    OpenQuery(lookup, {"Select * from VarGrupp where GruppID=" + SqlNumber(group, "Article group")});
-    const std::string account = lookup.AsString("Konto");
-    const int percentage = static_cast<int>(lookup.AsInteger("Moms"));
+    const LineLookups::Group& vatGroup = lookups.ArticleGroup(group);
     out.Start("vat");
-    out.Element("vatCode", VatCodeText(percentage));
-    out.Element("vatPerc", out.Integer(percentage));
+    out.Element("vatCode", VatCodeText(vatGroup.percentage));
+    out.Element("vatPerc", out.Integer(vatGroup.percentage));
     out.Element("vatAmnt", out.Amount(vat));
     out.Element("vatAmntTp", "D");
     out.Element("vatBasAmnt", out.Amount(net));
-    out.Element("accID", out.Plain(account, kIdLength));
+    out.Element("accID", out.Plain(vatGroup.account, kIdLength));
     out.End("vat");
 
     const std::vector<std::string> discountWhere = {"from VaruForsRab where ForsNr=" + n,
@@ -176,16 +219,15 @@ void WriteReceiptVat(SaftWriter& out, db::Query& q, const std::string& n) {
         double net, vat;
     };
     std::vector<Total> totals;
-    for (const char* table : {"VaruForsalj", "VaruAterkop"}) {
+    for (const SignedTable table : {SignedTable{"VaruForsalj", 1}, SignedTable{"VaruAterkop", -1}}) {
         OpenQuery(q, {std::string("select Sum(VF.NettoBelopp*VF.Qty) Netto, Sum(VF.MomsBelopp*VF.Qty) MomsBel, VG.Moms, VG.Konto from ") +
-                          table + " VF, VarGrupp VG",
+                          table.name + " VF, VarGrupp VG",
                       "where VG.GruppID = VF.Varugrupp", "And ForsNr=" + n,
                       "Group by VG.Moms, VG.Konto", "Order by VG.Moms"});
-        const double sign = table[7] == 's' ? 1 : -1;  // VaruForsalj adds, VaruAterkop subtracts
         for (; !q.Eof(); q.Next()) {
             const std::int64_t percentage = q.AsInteger("Moms");
             const std::string account = q.AsString("Konto");
-            const double net = sign * q.AsFloat("Netto"), vat = sign * q.AsFloat("MomsBel");
+            const double net = table.sign * q.AsFloat("Netto"), vat = table.sign * q.AsFloat("MomsBel");
             bool added = false;
             for (Total& t : totals) {
                 if (t.percentage == percentage && t.account == account) {
@@ -211,7 +253,7 @@ void WriteReceiptVat(SaftWriter& out, db::Query& q, const std::string& n) {
     }
 }
 
-void WriteReceipt(SaftWriter& out, TF_Vandrel& window, const db::Query& first,
+void WriteReceipt(SaftWriter& out, TF_Vandrel& window, LineLookups& lookups, const db::Query& first,
                   const std::string& from, const std::string& to, PaymentMeansList& payments) {
     const std::string n = SqlNumber(first.AsString("ForsNr"), "Receipt number");
     auto& q = window.qu_Aterkop;
@@ -233,7 +275,7 @@ void WriteReceipt(SaftWriter& out, TF_Vandrel& window, const db::Query& first,
     OpenQuery(lines, ReceiptLinesStatement(from, to, {"and ForsNr =" + n}));
     for (; !lines.Eof(); lines.Next()) {
         if (lines.AsInteger("Varugrupp") > 0)
-            WriteGroupLine(out, window.qu_Slask2, lines, n, typeCode);
+            WriteGroupLine(out, lookups, lines, n, typeCode);
         else
             WriteUngroupedLine(out, lines, n, typeCode);
     }
@@ -289,12 +331,13 @@ void WriteCashTransactions(SaftWriter& out, TF_Vandrel& window, const std::strin
     auto& rows = window.qu_Slask;
     OpenQuery(rows, ReceiptLinesStatement(fromDate, toDate,
                                           {"and ForsNr <> -1 ", "AND TerminalID=" + terminalId}));
+    LineLookups lookups(window.qu_Slask2);
     std::string previous;
     for (; !rows.Eof(); rows.Next()) {
         const std::string receipt = rows.AsString("ForsNr");
         if (receipt == previous) continue;
         previous = receipt;
-        WriteReceipt(out, window, rows, fromDate, toDate, payments);
+        WriteReceipt(out, window, lookups, rows, fromDate, toDate, payments);
     }
     rows.Close();
 }

@@ -241,7 +241,7 @@ XmlText SaftWriter::Time(std::string_view text) const {
             }
         }
         if (ok && p == text.size() && count >= 2 && parts[0] < 24 && parts[1] < 60 && parts[2] < 60) {
-            char buf[32];
+            char buf[48];
             std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", parts[0], parts[1], parts[2]);
             return {buf};
         }
