@@ -19,6 +19,9 @@
 #include "ui/console_ui.h"
 #include "ui/qt/qt_ui.h"
 
+// Under the leak checker: fontconfig keeps its cache for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 namespace vandrel::ui {
 namespace {
 
