@@ -16,11 +16,8 @@
  */
 #include <stdint.h>
 
-#if defined(_WIN32)
-#define VANDREL_API __declspec(dllexport)
-#else
+/* Exported from libvandrel.so whatever visibility the rest of the library is built with. */
 #define VANDREL_API __attribute__((visibility("default")))
-#endif
 
 #ifdef __cplusplus
 extern "C" {
