@@ -180,14 +180,21 @@ TEST_F(CliTest, AnExportSaysWhatItWrote) {
             session->connection().Run(statement, false);
     }
     std::filesystem::create_directories(dir.path() / "host" / "EXPORT" / "ITEMS");
-    test::WriteFile(dir.file("host/EXPORT/ITEMS/utdata.txt"), "[GENERAL]\nSEPARATOR=;\n[ITEM]\nITEMNO=1\nDESCRIPTION=2\n");
+    test::WriteFile(dir.file("host/EXPORT/ITEMS/utdata.txt"),
+                    "[GENERAL]\nSEPARATOR=;\nDECIMALFORMAT=0.00\n[ITEM]\nITEMNO=1\nDESCRIPTION=2\nSALESPRICE=3\n");
 
     const Outcome o = Vandrel("items --db sqlite:shop.db --host-dir host --definition ITEMS --out items.txt",
                               dir.path().string());
     EXPECT_EQ(o.exitCode, 0) << o.output;
     const std::string written = test::ReadFile(dir.file("items.txt"));
-    EXPECT_NE(written.find("A-100;Tr\xF6ja"), std::string::npos) << written;
+    EXPECT_NE(written.find("A-100;Tr\xF6ja;199,00"), std::string::npos) << written;
     EXPECT_TRUE(Has(o.output, "wrote items.txt (" + std::to_string(written.size()) + " bytes)\n")) << o.output;
+
+    // The regional settings of the command line reach the export.
+    const Outcome stops = Vandrel("items --decimal-separator . --db sqlite:shop.db --host-dir host --definition ITEMS"
+                                  " --out items.txt", dir.path().string());
+    EXPECT_EQ(stops.exitCode, 0) << stops.output;
+    EXPECT_NE(test::ReadFile(dir.file("items.txt")).find("A-100;Tr\xF6ja;199.00"), std::string::npos);
 }
 
 }  // namespace
