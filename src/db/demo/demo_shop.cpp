@@ -15,6 +15,7 @@
 
 #include "common/codec.h"
 #include "db/demo/demo_rows.h"
+#include "db/demo/host_schema_sql.h"
 
 namespace vandrel::demo {
 namespace {
@@ -1094,18 +1095,10 @@ private:
 void MakeDemoShop(db::Session& session, const DemoOptions& options) {
     // One transaction for the schema and the rows: one commit, not one per statement.
     db::Connection& connection = session.connection();
-    connection.Run("BEGIN TRANSACTION", false);
-    try {
-        ApplyHostSchema(session);
+    InTransaction(connection, [&] {
+        RunHostSchema(connection);
         ShopGenerator(connection, options).Run();
-    } catch (...) {
-        try {
-            connection.Run("ROLLBACK", false);
-        } catch (...) {
-        }
-        throw;
-    }
-    connection.Run("COMMIT", false);
+    });
 }
 
 }  // namespace vandrel::demo

@@ -38,8 +38,27 @@ std::vector<std::string> HostSchemaStatements() {
     return statements;
 }
 
+void RunHostSchema(db::Connection& connection) {
+    for (const std::string& statement : HostSchemaStatements()) connection.Run(statement, false);
+}
+
+void InTransaction(db::Connection& connection, const std::function<void()>& work) {
+    connection.Run("BEGIN TRANSACTION", false);
+    try {
+        work();
+    } catch (...) {
+        try {
+            connection.Run("ROLLBACK", false);
+        } catch (...) {
+        }
+        throw;
+    }
+    connection.Run("COMMIT", false);
+}
+
 void ApplyHostSchema(db::Session& session) {
-    for (const std::string& statement : HostSchemaStatements()) session.connection().Run(statement, false);
+    // One transaction: one commit for the whole schema, not one per table.
+    InTransaction(session.connection(), [&] { RunHostSchema(session.connection()); });
 }
 
 }  // namespace vandrel::demo

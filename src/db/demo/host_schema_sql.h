@@ -1,7 +1,10 @@
 #pragma once
 // The text of src/db/schema/host_schema.sql, compiled into the library.
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "db/session.h"
 
 namespace vandrel::demo {
 
@@ -10,5 +13,11 @@ extern const char* const kHostSchemaSql;
 // The script's statements, one per entry: split at lines holding only "GO", with comment
 // lines and blank lines left out.
 std::vector<std::string> HostSchemaStatements();
+
+// Runs the statements on the connection, in whatever transaction is open.
+void RunHostSchema(db::Connection& connection);
+
+// Runs the work in one transaction, rolled back when it raises.
+void InTransaction(db::Connection& connection, const std::function<void()>& work);
 
 }  // namespace vandrel::demo
