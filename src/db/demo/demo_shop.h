@@ -7,15 +7,17 @@
 
 namespace vandrel::demo {
 
-// The host schema's statements (SQL Server dialect), applied through the session.
+// Creates the host's tables (src/db/schema/host_schema.sql, SQL Server dialect) through the
+// session, in one transaction of its own; raises DatabaseError when a table exists already.
 void ApplyHostSchema(db::Session& session);
 
 struct DemoOptions {
-    int receipts = 2000;
+    int receipts = 2000;       // over the year 2024; every receipt feature appears from about 25
     std::uint64_t seed = 1;
 };
 
-// Creates the schema and fills it with a believable shop (deterministic for a seed).
+// Creates the schema and fills it with a believable shop, in one transaction; a seed always
+// gives the same content.
 void MakeDemoShop(db::Session& session, const DemoOptions& options);
 
 // Writes tembra.ini and the EXPORT definitions of the demo host directory.
