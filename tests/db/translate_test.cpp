@@ -183,6 +183,11 @@ TEST_F(Translation, SchemaStatements) {
     EXPECT_THROW(Exec("Insert into Par (A, B) Values(1, 2)"), DatabaseError);
     EXPECT_EQ(RowsOf("select LopNr, Kod from Rader order by LopNr"), (Rows{"1|a", "2|b"}));
     EXPECT_EQ(RowsOf("select LopNr, B from Par order by LopNr"), (Rows{"1|1", "2|2"}));
+    // Script statements without meaning on SQLite.
+    Exec("SET NOCOUNT ON");
+    Exec("SET IDENTITY_INSERT [dbo].[Rader] ON");
+    Exec("TRUNCATE TABLE [dbo].[Rader]");
+    EXPECT_EQ(RowsOf("select Count(*) N from Rader"), (Rows{"0"}));
     EXPECT_EQ(RowsOf("select Count(*) N from Par where Skapad is not null"), (Rows{"2"}));
 }
 

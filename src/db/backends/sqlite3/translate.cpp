@@ -963,6 +963,11 @@ std::string TranslateStatement(Nodes n) {
         return Translate(WithoutStorageOptions(n));
     }
     if (Is(n[first], "ALTER") && second < n.size() && Is(n[second], "TABLE")) return TranslateAlterTable(n, second);
+    // Session options of SQL Server scripts (SET NOCOUNT ON, SET IDENTITY_INSERT … ON) and
+    // PRINT have nothing to do on SQLite.
+    if (IsAnyOf(n[first], {"SET", "PRINT"})) return {};
+    if (Is(n[first], "TRUNCATE") && second < n.size() && Is(n[second], "TABLE"))
+        return "DELETE FROM " + Translate(Trimmed(Nodes(n.begin() + static_cast<long>(second) + 1, n.end())));
     return Translate(n);
 }
 
