@@ -1,5 +1,7 @@
 #include "common/ini.h"
 
+#include "common/paths.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -27,7 +29,7 @@ bool SameName(std::string_view a, std::string_view b) {
 }  // namespace
 
 IniFile IniFile::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(NativePath(path), std::ios::binary);
     if (!in) return {};
     std::ostringstream text;
     text << in.rdbuf();

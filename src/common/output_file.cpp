@@ -10,11 +10,13 @@
 #include <filesystem>
 
 #include "common/errors.h"
+#include "common/paths.h"
 
 namespace vandrel {
 
-AtomicOutputFile::AtomicOutputFile(std::string path) : path_(std::move(path)) {
-    std::filesystem::path target(path_);
+AtomicOutputFile::AtomicOutputFile(std::string path)
+    : path_(std::move(path)), nativePath_(NativePath(path_)) {
+    std::filesystem::path target(nativePath_);
     std::string dir = target.parent_path().string();
     if (dir.empty()) dir = ".";
     std::string pattern = dir + "/." + target.filename().string() + ".XXXXXX";
@@ -52,7 +54,7 @@ void AtomicOutputFile::Commit() {
         ::fsync(fd);
         ::close(fd);
     }
-    if (std::rename(tempPath_.c_str(), path_.c_str()) != 0)
+    if (std::rename(tempPath_.c_str(), nativePath_.c_str()) != 0)
         throw FileError("Cannot write file " + path_ + ": " + std::strerror(errno));
     committed_ = true;
 }

@@ -10,7 +10,8 @@ namespace vandrel {
 
 class AtomicOutputFile {
 public:
-    // Opens a temporary file in the target's directory; FileError when it cannot.
+    // Opens a temporary file in the target's directory; FileError when it cannot. The path
+    // is a library text (Windows-1252).
     explicit AtomicOutputFile(std::string path);
     ~AtomicOutputFile();  // discards the temporary file unless committed
     AtomicOutputFile(const AtomicOutputFile&) = delete;
@@ -22,7 +23,8 @@ public:
     const std::string& path() const { return path_; }
 
 private:
-    std::string path_;
+    std::string path_;        // as the library names it (Windows-1252)
+    std::string nativePath_;  // as the file system names it
     std::string tempPath_;
     std::ofstream out_;
     bool committed_ = false;

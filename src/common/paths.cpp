@@ -1,5 +1,7 @@
 #include "common/paths.h"
 
+#include "common/codec.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,12 +55,16 @@ std::string WithTrailingBackslash(std::string_view path) {
     return s;
 }
 
+std::string NativePath(std::string_view path) { return Cp1252ToUtf8(path); }
+
+std::string LibraryPath(std::string_view nativePath) { return Utf8ToCp1252(nativePath); }
+
 std::string ProgramPath() {
     if (!ProgramPathOverride().empty()) return ProgramPathOverride();
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return "./";
-    return WithTrailingBackslash(exe.parent_path().string());
+    return WithTrailingBackslash(LibraryPath(exe.parent_path().string()));
 }
 
 void SetProgramPath(std::string directory) { ProgramPathOverride() = WithTrailingBackslash(directory); }
@@ -111,7 +117,7 @@ bool RunProgram(const std::string& program, const std::string& arguments, bool q
     std::string commandLine = program;
     if (quote && program.find(' ') != std::string::npos) commandLine = '"' + program + '"';
     commandLine += ' ' + arguments;
-    const pid_t pid = Spawn(SplitCommandLine(commandLine));
+    const pid_t pid = Spawn(SplitCommandLine(NativePath(commandLine)));
     if (pid < 0) return false;
     if (!wait) {
         CollectWhenDone(pid);
@@ -125,7 +131,7 @@ bool RunProgram(const std::string& commandLine, bool quote, bool wait) {
 }
 
 void ShellOpen(const std::string& path) {
-    const pid_t pid = Spawn({"xdg-open", path});
+    const pid_t pid = Spawn({"xdg-open", NativePath(path)});
     if (pid >= 0) CollectWhenDone(pid);
 }
 

@@ -10,6 +10,11 @@ namespace vandrel {
 // text stays empty). The name is the host's own.
 std::string WithTrailingBackslash(std::string_view path);
 
+// A path text of the library (Windows-1252) as the file system names it (UTF-8), for
+// opening, creating and testing files; and the reverse for paths the system hands us.
+std::string NativePath(std::string_view path);
+std::string LibraryPath(std::string_view nativePath);
+
 // The directory of the running host program, with trailing separator. Tests and the host
 // program may point it elsewhere with SetProgramPath.
 std::string ProgramPath();

@@ -36,7 +36,7 @@ std::optional<ExportDefinition> ReadDefinition(TF_Vandrel& window, const std::st
     def.path = hostDir + "EXPORT/" + definitionName + "/utdata.txt";
 
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(def.path, ec)) {
+    if (!std::filesystem::is_regular_file(NativePath(def.path), ec)) {
         window.ShowMessage(ui::MessageKind::Warning, "Export: " + def.path + " Doesnt exist!");
         return std::nullopt;
     }
