@@ -8,7 +8,10 @@ namespace {
 
 enum Tag : char { kNull, kInteger, kFloat, kText, kDateTime };
 
-constexpr std::size_t kBlockSize = 1 << 20;
+// Blocks start small and double up to the large size: most results of an export are
+// one-row lookups, and a large first block would cost each of them a page-faulting allocation.
+constexpr std::size_t kFirstBlockSize = 1 << 10;
+constexpr std::size_t kLargestBlockSize = 1 << 20;
 
 struct PackedDateTime {
     std::int16_t year;
@@ -79,11 +82,15 @@ void RowStore::BeginRow() {
 }
 
 void RowStore::EndRow() {
-    if (blocks_.empty() || used_ + row_.size() > blocks_.back().size()) {
-        blocks_.emplace_back(std::max(kBlockSize, row_.size()));
+    if (blocks_.empty() || used_ + row_.size() > blocks_.back().size) {
+        const std::size_t next =
+            blocks_.empty() ? kFirstBlockSize : std::min(blocks_.back().size * 2, kLargestBlockSize);
+        const std::size_t size = std::max(next, row_.size());
+        // Not zero-filled: every byte read was written by a row first.
+        blocks_.push_back({std::unique_ptr<char[]>(new char[size]), size});
         used_ = 0;
     }
-    if (!row_.empty()) std::memcpy(blocks_.back().data() + used_, row_.data(), row_.size());
+    if (!row_.empty()) std::memcpy(blocks_.back().data.get() + used_, row_.data(), row_.size());
     rows_.push_back({static_cast<std::uint32_t>(blocks_.size() - 1), static_cast<std::uint32_t>(used_)});
     used_ += row_.size();
     width_ = rowValues_;

@@ -5,6 +5,7 @@
 // nothing per row.
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,10 +66,14 @@ private:
         std::uint32_t offset;
     };
     const char* RowBytes(std::size_t row) const {
-        return blocks_[rows_[row].block].data() + rows_[row].offset;
+        return blocks_[rows_[row].block].data.get() + rows_[row].offset;
     }
 
-    std::vector<std::vector<char>> blocks_;
+    struct Block {
+        std::unique_ptr<char[]> data;
+        std::size_t size;
+    };
+    std::vector<Block> blocks_;
     std::size_t used_ = 0;       // bytes used in the last block
     std::vector<RowStart> rows_;
     std::string row_;            // the row being filled

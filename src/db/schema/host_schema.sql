@@ -783,5 +783,11 @@ CREATE INDEX ForsControl_ForsNr ON ForsControl (ForsNr)
 GO
 CREATE INDEX Historik_Datum ON Historik (Datum)
 GO
+CREATE INDEX DagsRapportRader_LopNrRad ON DagsRapportRader (LopNrRad)
+GO
+CREATE INDEX Tillgodokvitton_KvittoNr ON Tillgodokvitton (KvittoNr)
+GO
+CREATE INDEX VaruJusterat_Datum ON VaruJusterat (Datum)
+GO
 CREATE INDEX HistorikArtikel_TidPunkt ON HistorikArtikel (TidPunkt)
 GO
