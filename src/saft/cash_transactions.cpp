@@ -102,6 +102,8 @@ TReceiptAmount ReceiptAmount(db::Query& q, const std::string& n) {
         amount.vat += table.sign * q.AsFloat("Moms");
     }
     q.Close();
+    amount.net = MoneySum(amount.net);
+    amount.vat = MoneySum(amount.vat);
     return amount;
 }
 
@@ -241,7 +243,9 @@ void WriteReceiptVat(SaftWriter& out, db::Query& q, const std::string& n) {
         }
     }
     q.Close();
-    for (const Total& t : totals) {
+    for (Total& t : totals) {
+        t.net = MoneySum(t.net);
+        t.vat = MoneySum(t.vat);
         out.Start("vat");
         out.Element("vatCode", VatCodeText(static_cast<int>(t.percentage)));
         out.Element("vatPerc", out.Integer(t.percentage));
@@ -303,7 +307,7 @@ void WriteReceipt(SaftWriter& out, TF_Vandrel& window, LineLookups& lookups, con
     for (const TBetalsatt& p : payments) {
         out.Start("payment");
         out.Element("paymentType", out.Integer(p.code));
-        out.Element("paidAmnt", out.Amount(p.amount));
+        out.Element("paidAmnt", out.Amount(MoneySum(p.amount)));
         out.End("payment");
     }
 

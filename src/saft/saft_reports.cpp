@@ -192,7 +192,7 @@ void WriteReportArtGroups(SaftWriter& out, TF_Vandrel& window, const ReportScope
             amount -= returns.AsFloat("Netto") + returns.AsFloat("Moms");
         }
         returns.Close();
-        WriteArtGroup(out, group, count, amount);
+        WriteArtGroup(out, group, count, MoneySum(amount));
         any = true;
     }
 
@@ -255,7 +255,7 @@ void WriteReportPayments(SaftWriter& out, TF_Vandrel& window, const ReportScope&
     for (const auto& entry : payments)
         WriteEntry(out, "reportPayment", {{"paymentType", out.Integer(entry.code)},
                                           {"paymentNum", out.Integer(entry.count)},
-                                          {"paymentAmnt", out.Amount(entry.amount)}});
+                                          {"paymentAmnt", out.Amount(MoneySum(entry.amount))}});
     if (payments.Empty() && out.strict())
         WriteNoneEntry(out, "reportPayment", "paymentType", "paymentNum", "paymentAmnt");
 }
@@ -331,7 +331,9 @@ void WriteReportCashSalesVat(SaftWriter& out, TF_Vandrel& window, const ReportSc
         q.Close();
     }
 
-    for (const auto& entry : totals.Entries()) {
+    for (VatTotal entry : totals.Entries()) {
+        entry.net = MoneySum(entry.net);
+        entry.vat = MoneySum(entry.vat);
         out.Start("reportCashSaleVat");
         out.Element("vatCode", VatCodeText(entry.percentage));
         out.Element("vatPerc", out.Integer(entry.percentage));

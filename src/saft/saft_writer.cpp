@@ -100,6 +100,8 @@ std::string DecimalPointText(double value, int maxDecimals) {
     return out;
 }
 
+double MoneySum(double value) { return FixedPoint4::FromDouble(value).ToDouble(); }
+
 // ---- Dates --------------------------------------------------------------------------------
 
 bool ParseRegionalDate(std::string_view text, int& year, int& month, int& day) {

@@ -120,6 +120,13 @@ private:
 // halves away from zero to that many decimals first.
 std::string DecimalPointText(double value, int maxDecimals = -1);
 
+// A sum of money as the database's money columns hold it: exact to 1/10000. The engine may
+// add money up in binary floating point, where sales and returns that cancel leave a residue
+// (0.3 less 3 times 0.1 is not 0) that would turn a sales receipt into a return receipt and
+// show as a long run of decimals; sums that can cancel go through this before they are
+// compared or written.
+double MoneySum(double value);
+
 // A date in the regional short date format (the whole text). False when it is none.
 bool ParseRegionalDate(std::string_view text, int& year, int& month, int& day);
 

@@ -195,6 +195,27 @@ TEST_F(SaftExport, FixtureReceipts) {
     EXPECT_TRUE(Transaction(lines, "1006").empty());
 }
 
+// Money is exact to 1/10000 as the database's money columns are: a sale of 0.3 and the return
+// of three at 0.1 net to 0, so the receipt is a sales receipt with sums of 0, a VAT summary of
+// 0 on the debit side, though the engine's binary sums differ.
+TEST_F(SaftExport, SalesAndReturnsThatCancelInDecimalsNetToExactlyZero) {
+    saft::test::Exec(*session_, {
+        "insert into Varuforsalj (LopNr, ForsNr, TerminalID, Datum, Klockslag, Varukod, Varugrupp, Qty, NettoBelopp, MomsBelopp) values "
+        "(81, 1007, 1, '2024-03-09', '16:00', 'V1', 1, 1, 0.3, 0.075)",
+        "insert into Varuaterkop (LopNr, ForsNr, TerminalID, Datum, Klockslag, Varukod, Varugrupp, Qty, NettoBelopp, MomsBelopp) values "
+        "(82, 1007, 1, '2024-03-09', '16:00', 'V1', 1, 3, 0.1, 0.025)"});
+    const std::string t1007 = Joined(Transaction(Export(), "1007"));
+    EXPECT_NE(t1007.find("<transType>11001</transType>\n<transAmntIn>0</transAmntIn>\n"
+                         "<transAmntEx>0</transAmntEx>"),
+              std::string::npos) << t1007;
+    EXPECT_NE(t1007.find("</ctLine>\n<vat>\n<vatCode>3</vatCode>\n<vatPerc>25</vatPerc>\n"
+                         "<vatAmnt>0</vatAmnt>\n<vatAmntTp>D</vatAmntTp>\n<vatBasAmnt>0</vatBasAmnt>"),
+              std::string::npos) << t1007;
+    // The cash payment counts the returned VAT back in, as every receipt's breakdown does.
+    EXPECT_NE(t1007.find("<paymentType>12001</paymentType>\n<paidAmnt>0.15</paidAmnt>"),
+              std::string::npos) << t1007;
+}
+
 TEST_F(SaftExport, MasterDataAndRegisters) {
     const auto lines = Export();
     const std::string all = Joined(lines);

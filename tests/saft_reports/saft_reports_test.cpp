@@ -534,6 +534,29 @@ TEST_F(SaftReportsTest, AKindStartingWithXIsAnXReportWithoutTheLimitsOfAnX) {
     EXPECT_EQ(Write("7", "2024-03-07", "2024-03-07"), "");
 }
 
+// Money is exact to 1/10000 as the database's money columns are: a sale of 0.3 and the return
+// of three at 0.1 of the same group cancel to exactly 0 in the group and VAT totals (a debit
+// of 0, not a credit of a binary residue), and leave nothing for cash.
+TEST_F(SaftReportsTest, SalesAndReturnsThatCancelInDecimalsTotalExactlyZero) {
+    ExecAll({
+        "insert into Foretag (OrgNr, Namn) values ('1', 'Butik')",
+        "insert into Vargrupp (GruppID, Text, Moms, Konto, Forsaljning) values (20, 'Verktoy', 25, '3010', 0)",
+        "insert into Varuforsalj (LopNr, ForsNr, TerminalID, Datum, Klockslag, Varukod, Varugrupp, "
+        "Qty, NettoBelopp, MomsBelopp) values (1, 401, 4, '2024-03-08', '10:00', 'B1', 20, 1, 0.3, 0.075)",
+        "insert into Varuaterkop (LopNr, ForsNr, TerminalID, Datum, Klockslag, Varukod, Varugrupp, "
+        "Qty, NettoBelopp, MomsBelopp) values (1, 401, 4, '2024-03-08', '10:00', 'B1', 20, 3, 0.1, 0.025)",
+        "insert into DagsRapport (LopNr, Funktion, Rubrik, Rubrik2, Datum, Tid, TerminalID) "
+        "values (1, 'Z;1;', '2024-03-08', '4', '2024-03-08', '22:00', 4)",
+    });
+    const std::string written = Lines(Write("4", "2024-03-08", "2024-03-08"));
+    for (const char* part : {"<artGroupID>20</artGroupID>\n<artGroupNum>-2</artGroupNum>\n"
+                             "<artGroupAmnt>0</artGroupAmnt>",
+                             "<reportPayments>\n</reportPayments>",
+                             "<vatPerc>25</vatPerc>\n<cashSaleAmnt>0</cashSaleAmnt>\n<vatAmnt>0</vatAmnt>\n"
+                             "<vatAmntTp>D</vatAmntTp>"})
+        EXPECT_NE(written.find(part), std::string::npos) << part << "\n" << written;
+}
+
 // Texts from the database go into the statements with their apostrophes doubled and into the
 // file escaped; a last-receipt field that is not a number never becomes part of a statement.
 TEST_F(SaftReportsTest, ReportTextsAreQuotedInStatementsAndEscapedInTheFile) {
