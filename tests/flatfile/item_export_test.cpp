@@ -132,6 +132,58 @@ TEST_P(ItemExportGoldenTest, WritesTheGoldenFile) {
 INSTANTIATE_TEST_SUITE_P(Backends, ItemExportGoldenTest, ::testing::Values("sqlite", "odbc"),
                          [](const auto& info) { return info.param; });
 
+// Every value of the catalogue at its own catalogue number: each key reads its own source
+// column, lookup and formatting, and the catalogue order is the column order.
+TEST_F(ItemExportTest, EveryCatalogueValueComesFromItsSource) {
+    Execute("update Levreg set Adress2 = 'Box 5', OrgNr = '556111-2222', Telefon = '08-123', Fax = '08-124',"
+            " Epost = 'info@cg.se', Kontakt = 'Eva', ValutaKurs = 3 where LopNr = 7");
+    Execute("update Levreg set ValutaKurs = 5 where LopNr = 8");
+    Execute("update Konfektyr set KatalogNr = 'K12', BestKvant = 6, BestPunkt = 1, Enhet = 'par', FriFalt1 = 'f1',"
+            " FriFalt2 = 'f2', FriFalt3 = 'f3', FriFalt4 = 'f4' where Varukod = '12''A'");
+    const char* const keys[] = {
+        "[ITEMGROUP]", "TEXT", "VAT", "VATACCOUNT", "COSTACCOUNT", "SALEACCOUNT", "PROJECTRESULT", "STOCKACCOUNT",
+        "MAKRO", "MARGIN",
+        "[SUPPLIER]", "NO", "NAME", "ADR1", "ADR2", "ZIPCODE", "CITY", "ORGNO", "PHONE", "FAX", "EMAIL", "CONTACT",
+        "NOTE", "CUSTNO", "CURRENCY", "SURCHARGE", "INSURANCE",
+        "[ITEM]", "PURCHASEPRICE", "SALESPRICE", "DESCRIPTION", "ITEMNO", "CATNO", "INSURANCE", "BARCODE",
+        "ALTERNATIVEBARCODES", "STOCK", "DECSTOCK", "ORDERQTY", "ORDERPOINT", "UNIT", "FREEFIELD1", "FREEFIELD2",
+        "FREEFIELD3", "FREEFIELD4", "FREEFIELD5", "FREEFIELD6", "FREEFIELD7", "FREEFIELD8", "FREEFIELD9", "LABEL",
+        "CONTENTDECL", "INFORMATION", "SOLDQTY", "REFUNDQTY", "LASTCHANGED", "CREATED", "REQUIREID", "MAXDISCOUNT",
+        "[CASHREGISTER]", "ORGNO", "COMPANYNAME", "EXPORTID", "TERMINALID", "EXPORTDATE", "EXPORTTIME",
+    };
+    std::string sections;
+    int column = 0;
+    for (const std::string key : keys)
+        sections += key.front() == '[' ? key + "\n" : key + "=" + std::to_string(++column) + "\n";
+    ASSERT_EQ(column, 62);
+    // The quotes of the INI value go, the inner ones keep the pattern literal.
+    const auto lines = ExportWith(sections, "YESVALUE=Y\nNOVALUE=n\nDATEFORMAT=\"'date'\"\nTIMEFORMAT=\"'time'\"\n");
+    ASSERT_EQ(lines.size(), 2u);
+    const char* const expected[] = {
+        // item group 1-9
+        "Cyklar", "25", "2611", "20", "3002", "P2", "1461", "M2", "30",
+        // supplier 10-25
+        "L7", "Cykelgrossen", "Storgatan 1", "Box 5", "11122", "Stockholm", "556111-2222", "08-123", "08-124",
+        "info@cg.se", "Eva", "ABC-lev  rad2 x", "K100", "SEK", "12,5", "HUSQVARNA",
+        // article 26-56
+        "3000,00", "4999,50", "Cykel", "A-12'A", "K12", "n", "7310002", "111,222,333,", "2", "2,00", "6", "1",
+        "par", "f1", "f2", "f3", "f4", "e5", "e6", "", "", "e9", "STOR", "Aluminium", "Bra  cykel ja", "4,50",
+        "1,00", "2024-05-06 14:30:00", "2024-03-01", "n", "0,00",
+        // cash register 57-62
+        "556000-1234", "Cykel & Kl\xE4" "der AB", "BUTIK1", "4", "date", "time",
+    };
+    std::string line;
+    for (const char* value : expected) line += std::string(value) + ";";
+    EXPECT_EQ(lines[1], line);
+    // The insurance company code is kept when it is not one of the known ones.
+    std::vector<std::string> fields;
+    for (std::size_t start = 0, end; (end = lines[0].find(';', start)) != std::string::npos; start = end + 1)
+        fields.push_back(lines[0].substr(start, end - start));
+    ASSERT_EQ(fields.size(), 62u);
+    EXPECT_EQ(fields[24], "5");
+    EXPECT_EQ(fields[30], "Y");   // the article's own insurance flag "J"
+}
+
 TEST_F(ItemExportTest, OneColumnNumberHoldsTheFirstValueOfTheCatalogue) {
     // DESCRIPTION comes before ITEMNO in the catalogue; nothing is configured at 2.
     const auto lines = ExportWith("[ITEM]\nITEMNO=3\nDESCRIPTION=3\nBARCODE=1\n");
