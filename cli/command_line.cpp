@@ -65,4 +65,12 @@ char ParseSeparator(const std::string& option, const std::string& text) {
     return ansi[0];
 }
 
+std::string LibraryText(const std::string& option, const std::string& utf8) {
+    std::string ansi = Utf8ToCp1252(utf8);
+    if (Cp1252ToUtf8(ansi) != utf8)
+        throw UsageError("--" + option + " \"" + utf8 +
+                         "\" holds characters outside Windows-1252, the character set of the library's texts");
+    return ansi;
+}
+
 }  // namespace vandrel::cli

@@ -34,4 +34,9 @@ int ParseInt32(const std::string& option, const std::string& text);
 // One character (UTF-8 on the command line) for a regional separator, as Windows-1252.
 char ParseSeparator(const std::string& option, const std::string& text);
 
+// An option's UTF-8 text as the library's Windows-1252 text. A character the code page has
+// no place for would reach the library as "?" (a path would name another file), so such a
+// text, or one that is not UTF-8, is refused.
+std::string LibraryText(const std::string& option, const std::string& utf8);
+
 }  // namespace vandrel::cli

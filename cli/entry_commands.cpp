@@ -1,12 +1,10 @@
 #include "entry_commands.h"
 
-#include "common/codec.h"
-
 namespace vandrel::cli {
 
 std::string EntryArguments::Text(const std::string& option) const {
     const auto value = line_.Value(option);
-    return value ? Utf8ToCp1252(*value) : std::string();
+    return value ? LibraryText(option, *value) : std::string();
 }
 
 int EntryArguments::Int(const std::string& option) const {

@@ -144,6 +144,8 @@ void CheckOptions(const CommandLine& line, const EntryCommand& command) {
         if (!known)
             throw UsageError("unknown option --" + name + " for " + line.command + " (see: vandrel " +
                              line.command + " --help)");
+        // The connection string goes to the driver as UTF-8; every other text to the library.
+        if (name != "db") LibraryText(name, *line.Value(name));
     }
     for (const OptionSpec& o : command.options) {
         if (o.required && !line.Has(o.name))
@@ -160,8 +162,13 @@ void ApplyRegionalOptions(const CommandLine& line) {
     if (auto v = line.Value("date-separator")) settings.dateSeparator = ParseSeparator("date-separator", *v);
     if (auto v = line.Value("time-separator")) settings.timeSeparator = ParseSeparator("time-separator", *v);
     if (auto v = line.Value("date-format")) {
-        const std::string pattern = Utf8ToCp1252(*v);
-        if (pattern.empty() || pattern.size() >= sizeof settings.shortDateFormat)
+        const std::string pattern = LibraryText("date-format", *v);
+        auto holds = [&](char letter) {
+            return pattern.find(letter) != std::string::npos ||
+                   pattern.find(static_cast<char>(letter - 'a' + 'A')) != std::string::npos;
+        };
+        // Without a year, month and day every date would be written as the same text.
+        if (pattern.size() >= sizeof settings.shortDateFormat || !holds('y') || !holds('m') || !holds('d'))
             throw UsageError("--date-format takes a pattern such as yyyy/mm/dd, not \"" + *v + "\"");
         std::snprintf(settings.shortDateFormat, sizeof settings.shortDateFormat, "%s", pattern.c_str());
     }
@@ -233,7 +240,7 @@ int RunEntryCommand(const CommandLine& line, const EntryCommand& command) {
     ApplyRegionalOptions(line);
     VandrelSetUserInterface(line.Has("gui") && !line.Has("no-gui") ? VANDREL_UI_WINDOWS : VANDREL_UI_CONSOLE);
 
-    const std::string hostDirectory = Utf8ToCp1252(line.Value("host-dir").value_or(kDefaultHostDirectory));
+    const std::string hostDirectory = LibraryText("host-dir", line.Value("host-dir").value_or(kDefaultHostDirectory));
     VandrelSession* session = OpenDatabase(line.Value("db").value_or(kDefaultDatabase));
 
     const std::string outputPath = command.outputOption.empty() ? "" : *line.Value(command.outputOption);

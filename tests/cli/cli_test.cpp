@@ -113,6 +113,13 @@ TEST_F(CliTest, EachMistakeGivesOneClearLineAndANonZeroExit) {
         {"saft --decimal-separator ab --db sqlite:" + shop + " --from a --to b --out x.xml",
          "--decimal-separator takes one character"},
         {"register-schema --db sqlite:" + shop + " --object 1 --left 5", "--left and --top go together"},
+        // The library's texts are Windows-1252: a name it cannot hold would become another file.
+        {"items --db sqlite:" + shop + " --definition ITEMS --out \xC5\x82\xC3\xB3" "d\xC5\xBA.txt",
+         "--out \"\xC5\x82\xC3\xB3" "d\xC5\xBA.txt\" holds characters outside Windows-1252"},
+        {"items --db sqlite:" + shop + " --definition ITEMS --out items.txt --host-dir \"$(printf '\\366')\"",  // not UTF-8
+         "--host-dir"},
+        {"items --db sqlite:" + shop + " --definition ITEMS --out items.txt --date-format ISO",
+         "--date-format takes a pattern"},
     };
     for (const auto& c : cases) {
         const Outcome o = Vandrel(c.arguments, dir.path().string());
@@ -121,6 +128,8 @@ TEST_F(CliTest, EachMistakeGivesOneClearLineAndANonZeroExit) {
         EXPECT_TRUE(Has(o.output, c.says)) << c.arguments << ":\n" << o.output;
     }
     EXPECT_FALSE(std::filesystem::exists(dir.file("none.db")));  // never created by the attempt
+    // Only the shop: no stray file under a name the library made up.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
 TEST_F(CliTest, WindowsAskedForWithoutADisplayIsOneLine) {
@@ -195,6 +204,14 @@ TEST_F(CliTest, AnExportSaysWhatItWrote) {
                                   " --out items.txt", dir.path().string());
     EXPECT_EQ(stops.exitCode, 0) << stops.output;
     EXPECT_NE(test::ReadFile(dir.file("items.txt")).find("A-100;Tr\xF6ja;199.00"), std::string::npos);
+
+    // Swedish letters in the paths of the command line (UTF-8) name the same files.
+    std::filesystem::rename(dir.path() / "host", dir.path() / "v\xC3\xA4rd");
+    const Outcome nordic = Vandrel("items --db sqlite:shop.db --host-dir v\xC3\xA4rd --definition ITEMS"
+                                   " --out f\xC3\xB6rs\xC3\xA4ljning.txt", dir.path().string());
+    EXPECT_EQ(nordic.exitCode, 0) << nordic.output;
+    EXPECT_TRUE(Has(nordic.output, "wrote f\xC3\xB6rs\xC3\xA4ljning.txt (")) << nordic.output;
+    EXPECT_EQ(test::ReadFile(dir.file("f\xC3\xB6rs\xC3\xA4ljning.txt")), written);
 }
 
 }  // namespace
