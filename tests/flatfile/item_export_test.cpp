@@ -254,12 +254,13 @@ TEST_F(ItemExportTest, FailingArticleLookupsFallBackWhereTheyAreAbsorbed) {
     Execute("insert into KonfektyrExtra (Varukod, FriFalt5) values ('12''A', 'e5')");
     Execute("drop table KonfektyrUpplys");
     Execute("create table KonfektyrUpplys (Varukod varchar(20))");
+    Execute("alter table Konfektyr drop column PPris");
     const auto lines = ExportWith("[ITEM]\nITEMNO=1\nDECSTOCK=2\nLABEL=3\nSOLDQTY=4\nFREEFIELD5=5\nMAXDISCOUNT=6\n"
                                   "CREATED=7\nINFORMATION=8\n");
     ASSERT_EQ(lines.size(), 2u);
     // Decimal stock falls back to the whole stock; both quantity parts fail and add nothing;
-    // one unreadable extra field empties all five.
-    EXPECT_EQ(lines[0], "A-100;5,00;;0,00;;15,00;;;");
+    // one unreadable extra field empties all five; without a discount column the limit is 0.
+    EXPECT_EQ(lines[0], "A-100;5,00;;0,00;;0,00;;;");
     EXPECT_EQ(lines[1], "A-12'A;2,00;;0,00;;0,00;2024-03-01;;");
 }
 
