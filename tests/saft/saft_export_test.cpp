@@ -217,6 +217,12 @@ TEST_F(SaftExport, SalesAndReturnsThatCancelInDecimalsNetToExactlyZero) {
 }
 
 TEST_F(SaftExport, MasterDataAndRegisters) {
+    // Register 4 only took a return; register 1 also has a ticket record.
+    saft::test::Exec(*session_, {
+        "insert into Varuaterkop (LopNr, ForsNr, TerminalID, Datum, Klockslag, Varukod, Varugrupp, Qty, NettoBelopp, MomsBelopp) values "
+        "(91, 4001, 4, '2024-03-12', '09:00', 'V1', 1, 1, 8, 2)",
+        "insert into KassaBilj (ID, TerminalID, Datum, SalongNr, Status, BioTyp, Rekvis) values "
+        "(5, 1, '2024-03-12', 0, 'U', '', 0)"});
     const auto lines = Export();
     const std::string all = Joined(lines);
     EXPECT_EQ(lines[0], "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
@@ -234,12 +240,13 @@ TEST_F(SaftExport, MasterDataAndRegisters) {
     EXPECT_TRUE(Has(lines, "<name>Fjord butikk S\xC3\xB8r</name>"));
     EXPECT_TRUE(Has(lines, "<softwareVersion>38.5 2.1.0</softwareVersion>"));
 
-    // Registers in order of first appearance: sales, then returns, then ticket records.
+    // Registers in order of first appearance: sales, then returns, then ticket records; each
+    // once.
     std::vector<std::string> registers;
     for (const auto& l : lines)
         if (l.starts_with("<registerID>")) registers.push_back(l);
     EXPECT_EQ(registers, (std::vector<std::string>{"<registerID>1</registerID>", "<registerID>2</registerID>",
-                                                   "<registerID>3</registerID>"}));
+                                                   "<registerID>4</registerID>", "<registerID>3</registerID>"}));
     EXPECT_NE(all.find("<registerID>3</registerID>\n</cashregister>"), std::string::npos);
 }
 
