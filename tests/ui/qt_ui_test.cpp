@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -60,7 +62,14 @@ TEST(QtUiTest, ExportWindowShowsItsTextsAndTheProgressCaption) {
         EXPECT_EQ(label->text(), "Please wait");
         EXPECT_EQ(label->geometry(), QRect(8, 64, 409, 19));
         EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        EXPECT_EQ(label->font().family(), "Arial");
+        EXPECT_EQ(label->font().pixelSize(), 16);
         EXPECT_TRUE(label->font().bold());
+        EXPECT_EQ(label->alignment(), Qt::AlignCenter);
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        // Centred on the screen (give or take the few pixels of a window frame).
+        EXPECT_NEAR(w->frameGeometry().center().x(), screen.center().x(), 4);
+        EXPECT_NEAR(w->frameGeometry().center().y(), screen.center().y(), 4);
         EXPECT_TRUE(bar->isHidden());
         EXPECT_EQ(bar->minimum(), 0);
         EXPECT_EQ(bar->maximum(), 100);
