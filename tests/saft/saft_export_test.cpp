@@ -265,6 +265,27 @@ TEST_F(SaftExport, SchemaStrictFileValidates) {
     EXPECT_NE(XmlErrors(Out(), SchemaPath()), "");
 }
 
+// The version is the one guarded read: without it the default file leaves the line out; the
+// schema wants it, with at most 20 characters, so a strict file always has it.
+TEST_F(SaftExport, SoftwareVersionLineWhenTheVersionIsLongOrMissing) {
+    saft::test::Exec(*session_, {"update VersionInfo set Programversion = '2.1.0-build.123456789'"});
+    EXPECT_TRUE(Has(Export(), "<softwareVersion>38.5 2.1.0-build.123456789</softwareVersion>"));
+    Settings().schemaStrict = true;
+    EXPECT_TRUE(Has(Export(), "<softwareVersion>38.5 2.1.0-build.123</softwareVersion>"));
+
+    saft::test::Exec(*session_, {"drop table VersionInfo"});
+    auto lines = Export();
+    EXPECT_TRUE(Has(lines, "<softwareVersion>38.5</softwareVersion>"));
+    EXPECT_EQ(XmlErrors(Out(), SchemaPath()), "");
+    Settings().schemaStrict = false;
+    lines = Export();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.starts_with("<softwareVersion>"); }),
+              0);
+    EXPECT_TRUE(Has(lines, "<softwareDesc>Ulmar Sorvik</softwareDesc>"));
+    EXPECT_EQ(lines.back(), "</auditfile>");
+}
+
 TEST_F(SaftExport, GoldenFile) {
     auto lines = Export();
     for (auto& l : lines) {
