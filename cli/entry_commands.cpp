@@ -124,12 +124,12 @@ std::vector<EntryCommand> MakeEntryCommands() {
                  }});
     c.push_back({"RegistreraSchema", "register-schema", "service schedule of a sold item, locally",
                  kRegistration, {kObject, kSign, kLeftOptional, kTopOptional}, "", RunRegistration});
-    c.push_back({"RegistreraSchemaXY", "", "as register-schema, at a window position",
+    c.push_back({"RegistreraSchemaXY", "register-schema-xy", "as register-schema, at a window position",
                  kRegistration, {kObject, kSign, kLeft, kTop}, "", RunRegistration});
     c.push_back({"ServiceBook", "service-book", "service book of the central service",
                  kServiceBook, {kLookup, kSearch, kSign, kRestDir, kMode, kLeftOptional, kTopOptional}, "",
                  RunServiceBook});
-    c.push_back({"ServiceBookXY", "", "as service-book, at a window position",
+    c.push_back({"ServiceBookXY", "service-book-xy", "as service-book, at a window position",
                  kServiceBook, {kLookup, kSearch, kSign, kRestDir, kMode, kLeft, kTop}, "", RunServiceBook});
     c.push_back({"ExportDigitalReceipt", "digital-receipt", "shows the export window; writes nothing",
                  "Shows the export window and closes it again; it reads and writes nothing.", {}, "",

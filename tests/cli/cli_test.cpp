@@ -76,8 +76,8 @@ TEST_F(CliTest, CommandHelpGivesTheEntryPointsArgumentsInOrder) {
     }
     for (const char* pair : {"items ExportItems", "sales ExportSales", "sales-per-day ExportSalesPerDay",
                              "invoice-visma ExportInvoiceVismaCollector", "invoices-extenda ExportInvoices_XML_Extenda",
-                             "register-schema RegistreraSchema", "RegistreraSchemaXY RegistreraSchemaXY",
-                             "service-book ServiceBook", "ServiceBookXY ServiceBookXY",
+                             "register-schema RegistreraSchema", "register-schema-xy RegistreraSchemaXY",
+                             "service-book ServiceBook", "service-book-xy ServiceBookXY",
                              "digital-receipt ExportDigitalReceipt", "people-counter ShowPeopleCounter",
                              "journal ExportXMLJournal", "purply PurplyExportTransactions"}) {
         const std::string names(pair);
@@ -87,6 +87,9 @@ TEST_F(CliTest, CommandHelpGivesTheEntryPointsArgumentsInOrder) {
         EXPECT_TRUE(Has(o.output, "Usage: vandrel " + command)) << o.output;
         EXPECT_TRUE(Has(o.output, "Entry point: " + entryPoint)) << o.output;
         EXPECT_TRUE(Has(o.output, "--db CONNECTION")) << o.output;
+        const Outcome byEntryPoint = Vandrel(entryPoint + " --help");  // the entry point's own name works too
+        EXPECT_EQ(byEntryPoint.exitCode, 0) << entryPoint;
+        EXPECT_EQ(byEntryPoint.output, o.output) << entryPoint;
     }
 
     const Outcome items = Vandrel("items --help");
