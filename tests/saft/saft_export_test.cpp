@@ -216,6 +216,31 @@ TEST_F(SaftExport, SalesAndReturnsThatCancelInDecimalsNetToExactlyZero) {
               std::string::npos) << t1007;
 }
 
+// A returned line takes the decimal quantity kept for it as a return, not that of a sold line
+// with the same line id.
+TEST_F(SaftExport, ReturnedLineTakesItsOwnDecimalQuantity) {
+    saft::test::Exec(*session_, {
+        "insert into Varuaterkop (LopNr, ForsNr, TerminalID, Datum, Klockslag, Varukod, Varugrupp, Qty, NettoBelopp, MomsBelopp) values "
+        "(41, 1008, 1, '2024-03-13', '09:00', 'V1', 1, 1, 40, 10)",
+        "insert into VaruForsDecimal (LopNr, LopNrVa, Antal) values (2, 41, 1.5)"});
+    const auto lines = Export();
+    EXPECT_TRUE(Has(Transaction(lines, "1008"), "<qnt>1.5</qnt>")) << Joined(Transaction(lines, "1008"));
+    EXPECT_TRUE(Has(Transaction(lines, "1004"), "<qnt>0.75</qnt>"));  // the sold line 41
+}
+
+// A range without sales, returns or ticket records: the frame, the fixed tables and a location
+// without registers.
+TEST_F(SaftExport, EmptyRangeWritesTheFrameWithoutRegisters) {
+    const std::string all = Joined(Export("2025-01-01", "2025-01-31"));
+    EXPECT_NE(all.find("<customersSuppliers>\n</customersSuppliers>\n<generalLedger>"), std::string::npos);
+    EXPECT_NE(all.find("<articles>\n</articles>\n<basics>\n<basic>\n<basicType>08</basicType>"),
+              std::string::npos);
+    EXPECT_NE(all.find("<location>\n<name>Fjord butikk S\xC3\xB8r</name>\n<streetAddress>\n"
+                       "<streetname>Storgata 1</streetname>\n<city>Oslo</city>\n<postalCode>0155</postalCode>\n"
+                       "</streetAddress>\n</location>\n</company>\n</auditfile>\n"),
+              std::string::npos) << all;
+}
+
 TEST_F(SaftExport, MasterDataAndRegisters) {
     // Register 4 only took a return; register 1 also has a ticket record.
     saft::test::Exec(*session_, {
