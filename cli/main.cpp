@@ -152,6 +152,9 @@ void CheckOptions(const CommandLine& line, const EntryCommand& command) {
             throw UsageError("missing argument --" + o.name + " " + o.valueName + ": " + o.help);
         if (o.integer && line.Has(o.name)) ParseInt32(o.name, *line.Value(o.name));
     }
+    // Without a name there is no file to write, nor one to say was written.
+    if (!command.outputOption.empty() && line.Has(command.outputOption) && line.Value(command.outputOption)->empty())
+        throw UsageError("--" + command.outputOption + " needs the path of the file to write");
 }
 
 void ApplyRegionalOptions(const CommandLine& line) {

@@ -121,6 +121,7 @@ TEST_F(CliTest, EachMistakeGivesOneClearLineAndANonZeroExit) {
          "--out \"\xC5\x82\xC3\xB3" "d\xC5\xBA.txt\" holds characters outside Windows-1252"},
         {"items --db sqlite:" + shop + " --definition ITEMS --out items.txt --host-dir \"$(printf '\\366')\"",  // not UTF-8
          "--host-dir"},
+        {"items --db sqlite:" + shop + " --definition ITEMS --out ''", "--out needs the path"},
         {"items --db sqlite:" + shop + " --definition ITEMS --out items.txt --date-format ISO",
          "--date-format takes a pattern"},
     };
