@@ -3,6 +3,7 @@
 #include "common/errors.h"
 #include "common/text.h"
 #include "saft/saft_sql.h"
+#include "saft/saft_writer.h"
 
 namespace vandrel::saft {
 
@@ -74,7 +75,7 @@ void AddReceiptPayments(db::Query& q, PaymentMeansList& list, const std::string&
     if (scope == PaymentScope::Receipt) card.push_back("And IsNull(KortTyp,0) > -2000");
     OpenQuery(q, card);
     auto addSum = [&](std::int32_t code) {
-        const double sum = q.AsFloat("Summa");
+        const double sum = MoneySum(q.AsFloat("Summa"));
         if (sum != 0) {
             list.AddPayment(code, 0, Count(q), sum);
             rest -= money(sum);
@@ -102,7 +103,7 @@ void AddReceiptPayments(db::Query& q, PaymentMeansList& list, const std::string&
             "Group by Varugrupp"});
     for (; !q.Eof(); q.Next()) {
         try {
-            const double v = q.AsFloat("NettoBelopp");
+            const double v = MoneySum(q.AsFloat("NettoBelopp"));
             if (v < 0) {
                 list.AddPayment(kPayOther, static_cast<std::int32_t>(q.AsInteger("Varugrupp")),
                                 Count(q), AbsValue(v));

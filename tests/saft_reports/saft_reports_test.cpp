@@ -534,9 +534,23 @@ TEST_F(SaftReportsTest, AKindStartingWithXIsAnXReportWithoutTheLimitsOfAnX) {
     EXPECT_EQ(Write("7", "2024-03-07", "2024-03-07"), "");
 }
 
+// A history event is named by the history entry's own LopNr (the first column of that name),
+// not by that of its text row.
+TEST_F(SaftReportsTest, HistoryEventIdIsTheEntrysOwnNumber) {
+    ExecAll({
+        "insert into Historik (LopNr, LopNrData, TerminalID, Datum, Klockslag, Status) "
+        "values (30, 31, 5, '2024-03-06', '07:15', 1)",
+        "insert into HistorikData (LopNr, Handelse) values (31, 'Start')",
+    });
+    const std::string written = Lines(Write("5", "2024-03-06", "2024-03-06"));
+    EXPECT_NE(written.find("<event>\n<eventID>H30</eventID>\n<eventType>13999</eventType>"),
+              std::string::npos) << written;
+}
+
 // Money is exact to 1/10000 as the database's money columns are: a sale of 0.3 and the return
 // of three at 0.1 of the same group cancel to exactly 0 in the group and VAT totals (a debit
-// of 0, not a credit of a binary residue), and leave nothing for cash.
+// of 0, not a credit of a binary residue), and leave nothing for cash; card payments that
+// cancel are no card payment.
 TEST_F(SaftReportsTest, SalesAndReturnsThatCancelInDecimalsTotalExactlyZero) {
     ExecAll({
         "insert into Foretag (OrgNr, Namn) values ('1', 'Butik')",
@@ -547,6 +561,10 @@ TEST_F(SaftReportsTest, SalesAndReturnsThatCancelInDecimalsTotalExactlyZero) {
         "Qty, NettoBelopp, MomsBelopp) values (1, 401, 4, '2024-03-08', '10:00', 'B1', 20, 3, 0.1, 0.025)",
         "insert into DagsRapport (LopNr, Funktion, Rubrik, Rubrik2, Datum, Tid, TerminalID) "
         "values (1, 'Z;1;', '2024-03-08', '4', '2024-03-08', '22:00', 4)",
+        // Card payments and a refund that cancel: no card payment at all.
+        "insert into KB_KortTrans (LopNr, ForsNr, TerminalID, Datum, Status, KortTyp, Belopp) values "
+        "(1, 401, 4, '2024-03-08', 'AA', 1, 0.1), (2, 401, 4, '2024-03-08', 'AA', 1, 0.2), "
+        "(3, 401, 4, '2024-03-08', 'AA', 1, -0.3)",
     });
     const std::string written = Lines(Write("4", "2024-03-08", "2024-03-08"));
     for (const char* part : {"<artGroupID>20</artGroupID>\n<artGroupNum>-2</artGroupNum>\n"
