@@ -142,6 +142,13 @@ TEST_F(CliTest, WindowsAskedForWithoutADisplayIsOneLine) {
     EXPECT_NE(o.exitCode, 0);
     EXPECT_EQ(o.Lines(), 1) << o.output;
     EXPECT_TRUE(Has(o.output, "No display")) << o.output;
+
+    // A display that is named but cannot be reached: the same line, not an aborted program.
+    const Outcome stale = Vandrel("digital-receipt --gui --db sqlite:" + shop, dir.path().string(),
+                                  "-u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:4093");
+    EXPECT_EQ(stale.exitCode, 1);
+    EXPECT_EQ(stale.Lines(), 1) << stale.output;
+    EXPECT_TRUE(Has(stale.output, "No display")) << stale.output;
 }
 
 TEST_F(CliTest, DefaultDatabaseIsTheDemoShopAndItsAbsenceIsExplained) {

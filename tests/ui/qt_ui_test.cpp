@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <cstdlib>
 #include <functional>
 
 #include "common/errors.h"
@@ -193,6 +194,35 @@ TEST(QtUiTest, ChoiceOfUi) {
     SetUiChoice(UiChoice::Windows);
     EXPECT_NE(dynamic_cast<QtUi*>(MakeQtOrConsoleUi().get()), nullptr);
     SetUiChoice(UiChoice::Automatic);
+}
+
+// A display named but not there (a stale DISPLAY after ssh) is no display: Qt would end the
+// process trying to reach it.
+TEST(QtUiTest, ADisplayThatCannotBeReachedIsNoDisplay) {
+    const std::string platform = std::getenv("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "";
+    const char* display = std::getenv("DISPLAY");
+    const std::string savedDisplay = display ? display : "";
+    ::setenv("DISPLAY", ":4093", 1);
+    ::unsetenv("WAYLAND_DISPLAY");
+    for (const char* qpa : {"", "xcb"}) {
+        if (*qpa)
+            ::setenv("QT_QPA_PLATFORM", qpa, 1);
+        else
+            ::unsetenv("QT_QPA_PLATFORM");
+        EXPECT_FALSE(DisplayAvailable()) << qpa;
+        SetUiChoice(UiChoice::Automatic);
+        EXPECT_NE(dynamic_cast<ConsoleUi*>(MakeQtOrConsoleUi().get()), nullptr) << qpa;
+        SetUiChoice(UiChoice::Windows);
+        EXPECT_THROW(MakeQtOrConsoleUi(), Error) << qpa;
+    }
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    EXPECT_TRUE(DisplayAvailable());
+    SetUiChoice(UiChoice::Automatic);
+    ::setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
+    if (display)
+        ::setenv("DISPLAY", savedDisplay.c_str(), 1);
+    else
+        ::unsetenv("DISPLAY");
 }
 
 }  // namespace

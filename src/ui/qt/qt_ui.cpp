@@ -8,7 +8,13 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QScreen>
+#include <dlfcn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <string>
 
 #include "common/codec.h"
 #include "common/errors.h"
@@ -93,8 +99,63 @@ QWidget* MakeExportWindow(QWidget* owner, QLabel*& caption) {
 
 }  // namespace
 
+namespace {
+
+// Qt ends the process when its window system cannot be reached, so the display is tried
+// first. X: through the same client library Qt's xcb platform uses, loaded only for this.
+bool XServerReachable() {
+    if (!EnvironmentSet("DISPLAY")) return false;
+    void* xcb = ::dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (!xcb) return false;
+    using Connect = void* (*)(const char*, int*);
+    using HasError = int (*)(void*);
+    using Disconnect = void (*)(void*);
+    const auto connect = reinterpret_cast<Connect>(::dlsym(xcb, "xcb_connect"));
+    const auto hasError = reinterpret_cast<HasError>(::dlsym(xcb, "xcb_connection_has_error"));
+    const auto disconnect = reinterpret_cast<Disconnect>(::dlsym(xcb, "xcb_disconnect"));
+    bool reachable = false;
+    if (connect && hasError && disconnect) {
+        void* connection = connect(nullptr, nullptr);
+        reachable = connection && hasError(connection) == 0;
+        if (connection) disconnect(connection);
+    }
+    ::dlclose(xcb);
+    return reachable;
+}
+
+// Wayland: the compositor's socket accepts a connection.
+bool WaylandReachable() {
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    if (!display || !*display) return false;
+    std::string path = display;
+    if (path[0] != '/') {
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        if (!runtime || !*runtime) return false;
+        path = std::string(runtime) + "/" + path;
+    }
+    sockaddr_un address{};
+    if (path.size() >= sizeof address.sun_path) return false;
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, path.size());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    const bool reachable = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return reachable;
+}
+
+}  // namespace
+
 bool DisplayAvailable() {
-    return EnvironmentSet("DISPLAY") || EnvironmentSet("WAYLAND_DISPLAY") || EnvironmentSet("QT_QPA_PLATFORM");
+    if (const char* platform = std::getenv("QT_QPA_PLATFORM"); platform && *platform) {
+        // The first platform named is the one Qt tries first; those without a window system
+        // (offscreen, minimal, vnc, ...) need nothing reachable.
+        const std::string first = std::string(platform).substr(0, std::string(platform).find_first_of(":;"));
+        if (first == "xcb") return XServerReachable();
+        if (first == "wayland" || first.rfind("wayland-", 0) == 0) return WaylandReachable();
+        return true;
+    }
+    return XServerReachable() || WaylandReachable();
 }
 
 namespace {
@@ -182,7 +243,7 @@ std::shared_ptr<Ui> MakeQtOrConsoleUi() {
             return std::make_shared<ConsoleUi>();
         case UiChoice::Windows:
             if (!DisplayAvailable())
-                throw Error(ErrorKind::Other, "No display to show windows on (DISPLAY and WAYLAND_DISPLAY are not set)");
+                throw Error(ErrorKind::Other, "No display to show windows on (none can be reached through DISPLAY or WAYLAND_DISPLAY)");
             return std::make_shared<QtUi>();
         case UiChoice::Automatic:
             break;

@@ -48,8 +48,9 @@ private:
     QLabel* caption_ = nullptr;
 };
 
-// True when windows can be shown: a display (DISPLAY, WAYLAND_DISPLAY) or a platform asked
-// for with QT_QPA_PLATFORM.
+// True when windows can be shown: an X server (DISPLAY) or a Wayland compositor
+// (WAYLAND_DISPLAY) that accepts a connection, or a platform asked for with QT_QPA_PLATFORM
+// that needs none (offscreen). Qt would end the process on a display it cannot reach.
 bool DisplayAvailable();
 
 // The Ui the library uses unless the host sets one, as chosen by CurrentUiChoice(): the
