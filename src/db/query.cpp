@@ -192,9 +192,12 @@ std::int64_t Field::AsInteger() const {
 namespace vandrel::db {
 
 void DumpSql(const Query& query) {
+    // The program path is a library text (Windows-1252); the file system names files in UTF-8.
     const std::string path = ProgramPath() + "vandrel.txt";
-    if (!std::filesystem::exists(path)) return;  // an operator switches the dump on by creating it
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    const std::filesystem::path file(NativePath(path));
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return;  // an operator switches the dump on by creating it
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
     for (const auto& line : query.Lines()) out << line << "\r\n";
     if (!out.flush()) throw FileError("Cannot write " + path);
 }

@@ -217,6 +217,14 @@ TEST_P(Backend, DumpSqlOnlyWhenTheFileExists) {
     test::WriteFile(dump, "old text that is longer than the statement\r\n\r\n\r\n\r\n");
     DumpSql(q);
     EXPECT_EQ(test::ReadFile(dump), "select 1 as A\r\nwhere '\xE5' = '\xE5'\r\n");
+
+    // A program directory with a non-ASCII name: the library's path text is Windows-1252.
+    const std::filesystem::path nordic = programDir.path() / "Kass\u00f6r";
+    std::filesystem::create_directory(nordic);
+    SetProgramPath(Utf8ToCp1252(nordic.string()));
+    test::WriteFile((nordic / "vandrel.txt").string(), "old");
+    DumpSql(q);
+    EXPECT_EQ(test::ReadFile((nordic / "vandrel.txt").string()), "select 1 as A\r\nwhere '\xE5' = '\xE5'\r\n");
     SetProgramPath("");
 }
 
