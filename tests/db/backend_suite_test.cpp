@@ -166,6 +166,37 @@ TEST_P(Backend, TextsAreWindows1252InsideTheLibrary) {
               (Texts{name}));
 }
 
+TEST_P(Backend, LongTextsAndNullsOfEveryType) {
+    // Longer than one read of the ODBC driver, with multi-byte characters on the chunk edges.
+    std::string note;
+    for (int i = 0; note.size() < 9000; ++i) note += i % 7 ? "ab" : "\xE5\xE4\xF6'\x80";
+    std::string literal;
+    for (char c : note) literal += c == '\'' ? std::string("''") : std::string(1, c);
+    Exec({"Create Table Notering (LopNr INT, Text VARCHAR(8000), Belopp MONEY, Datum DATETIME, Antal INT)"});
+    Exec({"Insert into Notering Values(1, '" + literal + "', 12.5, '2024-01-31', 3)"});
+    Exec({"Insert into Notering (LopNr) Values(2)"});
+    Query q;
+    Open(q, {"select Text, Belopp, Datum, Antal, IsNull(Antal, 0) + 1 as Plus from Notering order by LopNr"});
+    EXPECT_EQ(q.AsString("Text"), note);
+    q.Next();
+    for (const char* column : {"Text", "Belopp", "Datum", "Antal"}) {
+        EXPECT_TRUE(q.FieldByName(column).IsNull()) << column;
+        EXPECT_EQ(q.AsString(column), "") << column;
+        EXPECT_EQ(q.AsFloat(column), 0) << column;
+    }
+    EXPECT_EQ(q.AsString("Plus"), "1");
+}
+
+TEST_P(Backend, SeveralStatementsInOneTextGiveTheLastResult) {
+    Exec({"Create Table T (A INT)"});
+    Query q;
+    Open(q, {"Insert into T Values(1);", "Insert into T Values(2);", "select Count(*) N from T"});
+    EXPECT_EQ(q.AsString("N"), "2");
+    Open(q, {"select 1 as First;", "select A as Second from T order by A"});
+    EXPECT_EQ(q.FieldNames(), (Texts{"Second"}));
+    EXPECT_EQ(q.RecordCount(), 2);
+}
+
 TEST_P(Backend, EngineErrorsCarryTheEngineMessage) {
     Query q;
     q.Add("select * from TabellSomSaknas");
