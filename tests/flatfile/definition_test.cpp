@@ -116,6 +116,10 @@ TEST_F(DefinitionTest, TheDateSeparatorIsSetForTheProcessAndStays) {
     Write("D", "[GENERAL]\nSEPARATOR=,\nDATESEPARATOR=/\n");
     EXPECT_FALSE(Read("D"));
     EXPECT_EQ(Regional().dateSeparator, '/');
+    // Without the key the default "-" is set again.
+    Write("D", "[GENERAL]\nSEPARATOR=;\n");
+    ASSERT_TRUE(Read("D"));
+    EXPECT_EQ(Regional().dateSeparator, '-');
 }
 
 TEST_F(DefinitionTest, NoteLikeValuesStayOneField) {
