@@ -125,9 +125,15 @@ int RunDemoDbCommand(const std::vector<std::string>& args) {
         }
         if (path.has_parent_path()) fs::create_directories(path.parent_path());
 
+        // The library names files in Windows-1252 texts; the command line speaks UTF-8.
+        const std::string libraryPath = Utf8ToCp1252(a.path);
+        if (Cp1252ToUtf8(libraryPath) != a.path) {
+            std::cerr << "vandrel demo-db: \"" << a.path << "\" holds characters outside Windows-1252\n";
+            return 1;
+        }
         const auto start = std::chrono::steady_clock::now();
         {
-            auto session = db::Session::Open("sqlite:" + a.path);
+            auto session = db::Session::Open("sqlite:" + libraryPath);
             demo::MakeDemoShop(*session, a.options);
         }
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -21,6 +21,14 @@ TEST(DemoDbCommand, CreatesTheShopAndTheHostDirectory) {
     EXPECT_TRUE(std::filesystem::exists(dir.file("host/EXPORT/FORSALJNING/utdata.txt")));
 }
 
+TEST(DemoDbCommand, APathWithNordicLettersNamesTheFileAsWritten) {
+    test::TempDir dir;
+    const std::string db = dir.file("Kass\u00f6r/sm\u00f6rg\u00e5s.db");  // UTF-8, as a shell passes it
+    ASSERT_EQ(cli::RunDemoDbCommand({db, "--receipts", "10"}), 0);
+    EXPECT_GT(std::filesystem::file_size(db), 0u);
+    EXPECT_EQ(cli::RunDemoDbCommand({dir.file("\u0142\u00f3d\u017a.db"), "--receipts", "10"}), 1);
+}
+
 TEST(DemoDbCommand, RefusesToReplaceADatabaseUnlessForced) {
     test::TempDir dir;
     const std::string db = dir.file("shop.db");
