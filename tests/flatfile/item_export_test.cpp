@@ -127,6 +127,9 @@ TEST_P(ItemExportGoldenTest, WritesTheGoldenFile) {
     Export();
     EXPECT_TRUE(ui.messages.empty()) << (ui.messages.empty() ? "" : ui.messages[0].text);
     EXPECT_EQ(ReadFile(output), ReadFile(test::SourceDir() + "/tests/flatfile/golden/items.txt"));
+    // The row count is known before the first row on either backend.
+    EXPECT_EQ(ui.captions, (std::vector<std::string>{"Exporting data", "Exporting item data: 1/2",
+                                                     "Exporting item data: 2/2"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ItemExportGoldenTest, ::testing::Values("sqlite", "odbc"),
