@@ -126,7 +126,10 @@ std::string ValueText(const Value& v) {
         case Value::Type::DateTime: {
             const DateTime& d = v.dateTime;
             std::string s = ShortDateText(d.year, d.month, d.day);
-            if (!d.IsMidnight()) s += " " + LongTimeText(d.hour, d.minute, d.second);
+            if (!d.IsMidnight()) {
+                s += ' ';
+                s += LongTimeText(d.hour, d.minute, d.second);
+            }
             return s;
         }
     }
