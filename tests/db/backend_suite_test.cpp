@@ -192,6 +192,8 @@ TEST_P(Backend, SeveralStatementsInOneTextGiveTheLastResult) {
     Query q;
     Open(q, {"Insert into T Values(1);", "Insert into T Values(2);", "select Count(*) N from T"});
     EXPECT_EQ(q.AsString("N"), "2");
+    Open(q, {"Update T set A = 5 where A = 99;", "select Count(*) N from T"});  // an update without rows first
+    EXPECT_EQ(q.AsString("N"), "2");
     Open(q, {"select 1 as First;", "select A as Second from T order by A"});
     EXPECT_EQ(q.FieldNames(), (Texts{"Second"}));
     EXPECT_EQ(q.RecordCount(), 2);

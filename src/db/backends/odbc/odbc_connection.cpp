@@ -168,8 +168,15 @@ private:
         StatementHandle stmt(dbc_, sqlite_);
         std::string text = ToEngine(sql);
         SQLRETURN rc = SQLExecDirect(stmt.get(), reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
-        if (rc == SQL_NO_DATA) return;  // an update or delete that touched no rows
-        if (!SQL_SUCCEEDED(rc)) Fail(SQL_HANDLE_STMT, stmt.get());
+        if (rc == SQL_NO_DATA) {
+            // An update or delete that touched no rows. In a batch, the results of the
+            // statements after it are still to come; a driver that has none to give (or
+            // refuses to look) leaves it at that, as before.
+            rc = SQLMoreResults(stmt.get());
+            if (!SQL_SUCCEEDED(rc)) return;
+        } else if (!SQL_SUCCEEDED(rc)) {
+            Fail(SQL_HANDLE_STMT, stmt.get());
+        }
         // A batch may give several results; the last one with columns is the one asked for.
         do {
             SQLSMALLINT columns = 0;
