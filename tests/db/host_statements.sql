@@ -455,11 +455,11 @@ Select distinct TerminalID from VaruForsalj
 select Namn, Ort, BesAdr, PostNr, OrgNr, LicensKodFaxmodul from Foretag
 
 -- journal opening
-Select top 1 1 from Historik H, HistorikData HD
+Select top 1 AnvID from Historik H, HistorikData HD
 Where HD.Lopnr = H.LopNrData
-And H.Status = 1
+And H.Status = 14
 And H.TerminalID = 1
-And HD.Handelse = '1'
+And HD.Handelse = 'XMLJournal'
 order by H.LopNr Desc
 
 -- journal opening
@@ -470,6 +470,8 @@ And terminalID = 1
 select Top 1 F.*, FCU.*, FU.SN From ForsControl F
 Left outer join ForsControlFU FCU on (FCU.LopNr_FC = F.LopNr)
 Left outer join FiscalUnit FU on (FU.LopNr = FCU.LopNr_FU)
+Where TerminalID = 1 and ForsNr in (Select Forsnr from Varuforsalj where Datum >= '2024-01-01' and Datum <= '2024-12-31')
+Order by F.LopNr desc
 
 -- journal register events
 select H.LopNr, H.Datum, H.Klockslag, H.TerminalID, A.Sign from Historik H
@@ -569,8 +571,8 @@ order by HA.ID
 -- journal article registrations
 Select * from HistorikKvitto HK, FiscalUnit FU where HK.TransTyp = 3
 And FU.LopNr = HK.LopNrFu
-And HK.TidPunkt >= '1 00:00:00'
-And HK.TidPunkt <= '1 23:59:59'
+And HK.TidPunkt >= '2024-01-01 00:00:00'
+And HK.TidPunkt <= '2024-12-31 23:59:59'
 
 -- journal article registrations
 Select HKR.*, K.ArtikelNr, K.VaruBeskrivning, K.Enhet, G.Text from HistorikKvittoRader HKR
