@@ -1,6 +1,8 @@
 // The host program as a user meets it: help for a newcomer, and one clear line with a
 // non-zero exit for each mistake on the command line.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -223,6 +225,29 @@ TEST_F(CliTest, AnExportSaysWhatItWrote) {
     EXPECT_EQ(nordic.exitCode, 0) << nordic.output;
     EXPECT_TRUE(Has(nordic.output, "wrote f\xC3\xB6rs\xC3\xA4ljning.txt (")) << nordic.output;
     EXPECT_EQ(test::ReadFile(dir.file("f\xC3\xB6rs\xC3\xA4ljning.txt")), written);
+}
+
+// The main job as a user runs it: a demo shop made by the program, then the SAF-T file, which
+// libxml2's own checker reads as well-formed UTF-8 XML and, with --schema-strict, finds valid
+// against the tax administration's schema.
+TEST_F(CliTest, DemoShopSaftFileIsWellFormedAndStrictFileValidates) {
+    const Outcome made = Vandrel("demo-db demo.db --receipts 200 --host-dir demohost", dir.path().string());
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+
+    const std::string common = "saft --db sqlite:demo.db --from 2024-01-01 --to 2024-12-31";
+    const Outcome plain = Vandrel(common + " --out saft.xml", dir.path().string());
+    ASSERT_EQ(plain.exitCode, 0) << plain.output;
+    const Outcome strict = Vandrel(common + " --schema-strict --out strict.xml", dir.path().string());
+    ASSERT_EQ(strict.exitCode, 0) << strict.output;
+
+    auto xmllint = [&](const std::string& arguments) {
+        const std::string command = "cd '" + dir.path().string() + "' && xmllint --noout --nonet " + arguments + " 2>&1";
+        return std::system(command.c_str());
+    };
+    EXPECT_EQ(xmllint("--encode UTF-8 saft.xml"), 0);
+    const std::string schema =
+        test::SourceDir() + "/../shared/formats/saft/Norwegian_SAF-T_Cash_Register_Schema_v_1.00.xsd";
+    EXPECT_EQ(xmllint("--schema '" + schema + "' strict.xml"), 0);
 }
 
 }  // namespace
