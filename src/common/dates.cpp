@@ -125,14 +125,14 @@ double CheckTime(std::string_view entry) {
     std::string hour, minute;
     if (p > 1 && p < length) {
         hour = std::string(entry.substr(0, std::min<std::size_t>(p - 1, 2)));
-        if (hour.size() == 1) hour.insert(0, "0");
+        if (hour.size() == 1) hour = std::string(1, '0').append(hour);
         minute = std::string(entry.substr(p, 2));
         if (minute.size() == 1) minute += '0';
     } else {
         switch (length) {
-            case 1: hour = "0" + std::string(entry); minute = "00"; break;
+            case 1: hour = std::string(1, '0').append(entry); minute = "00"; break;
             case 2: hour = std::string(entry); minute = "00"; break;
-            case 3: hour = "0" + std::string(entry.substr(0, 1)); minute = std::string(entry.substr(1, 2)); break;
+            case 3: hour = std::string(1, '0').append(entry.substr(0, 1)); minute = std::string(entry.substr(1, 2)); break;
             case 4: hour = std::string(entry.substr(0, 2)); minute = std::string(entry.substr(2, 2)); break;
             default: throw InputError(TimeFormatMessage() + "|");
         }

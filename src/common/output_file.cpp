@@ -17,9 +17,9 @@ namespace vandrel {
 AtomicOutputFile::AtomicOutputFile(std::string path)
     : path_(std::move(path)), nativePath_(NativePath(path_)) {
     std::filesystem::path target(nativePath_);
-    std::string dir = target.parent_path().string();
-    if (dir.empty()) dir = ".";
-    std::string pattern = dir + "/." + target.filename().string() + ".XXXXXX";
+    // The temporary file sits beside the target, so that the rename stays on one file system.
+    std::string pattern = target.has_parent_path() ? target.parent_path().string() : std::string(1, '.');
+    pattern.append("/.").append(target.filename().string()).append(".XXXXXX");
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     const int fd = ::mkstemp(buf.data());

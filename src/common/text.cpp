@@ -206,7 +206,12 @@ std::string SqlEscape(std::string_view text) {
     return out;
 }
 
-std::string SqlQuoted(std::string_view text) { return "'" + SqlEscape(text) + "'"; }
+std::string SqlQuoted(std::string_view text) {
+    std::string quoted(1, '\'');
+    quoted += SqlEscape(text);
+    quoted += '\'';
+    return quoted;
+}
 
 // ---- Numbers and amounts ----------------------------------------------------------------
 
