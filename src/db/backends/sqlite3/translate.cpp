@@ -4,6 +4,8 @@
 
 #include <cctype>
 #include <initializer_list>
+#include <iterator>
+#include <span>
 
 #include "common/errors.h"
 
@@ -32,14 +34,22 @@ struct Node {
     std::vector<Node> inner;  // Group only
 };
 using Nodes = std::vector<Node>;
+// A run of nodes looked at in place: the rewrites read parts of a level without copying them.
+using Span = std::span<const Node>;
+
+Span Slice(Span n, std::size_t begin, std::size_t end) { return n.subspan(begin, end - begin); }
 
 bool IsWordChar(unsigned char c) {
-    return std::isalnum(c) || c == '_' || c == '@' || c == '#' || c == '$' || c >= 0x80;
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '@' ||
+           c == '#' || c == '$' || c >= 0x80;
 }
 
 class Reader {
 public:
     explicit Reader(std::string_view text) : t_(text) {}
+
+    // Whether the word ROLLUP was read: without it no statement has a WITH ROLLUP to rewrite.
+    bool SawRollup() const { return sawRollup_; }
 
     Nodes ReadAll() {
         Nodes top = ReadLevel();
@@ -53,20 +63,25 @@ public:
     }
 
 private:
+    // The nodes of a level are gathered on one stack shared by all levels, and moved into a
+    // vector of their exact number at the level's end: one allocation per level.
     Nodes ReadLevel() {
-        Nodes nodes;
+        const std::size_t mark = stack_.size();
         while (pos_ < t_.size()) {
             const char c = t_[pos_];
-            if (c == ')') return nodes;
+            if (c == ')') break;
             if (c == '(') {
                 ++pos_;
-                Node g{Kind::Group, "", ReadLevel()};
+                Nodes inner = ReadLevel();
                 if (pos_ < t_.size()) ++pos_;  // the ")"
-                nodes.push_back(std::move(g));
+                stack_.push_back({Kind::Group, "", std::move(inner)});
                 continue;
             }
-            nodes.push_back(ReadToken());
+            stack_.push_back(ReadToken());
         }
+        Nodes nodes(std::make_move_iterator(stack_.begin() + static_cast<long>(mark)),
+                    std::make_move_iterator(stack_.end()));
+        stack_.resize(mark);
         return nodes;
     }
 
@@ -106,7 +121,9 @@ private:
         }
         if (IsWordChar(static_cast<unsigned char>(c))) {
             while (pos_ < t_.size() && IsWordChar(static_cast<unsigned char>(t_[pos_]))) ++pos_;
-            return {Kind::Word, std::string(t_.substr(start, pos_ - start)), {}};
+            const std::string_view word = t_.substr(start, pos_ - start);
+            if (word.size() == 6 && strncasecmp(word.data(), "ROLLUP", 6) == 0) sawRollup_ = true;
+            return {Kind::Word, std::string(word), {}};
         }
         static const char* const kTwoChar[] = {"<=", ">=", "<>", "!=", "!<", "!>", "||", "=="};
         for (const char* op : kTwoChar)
@@ -123,47 +140,56 @@ private:
         ++pos_;  // the opening delimiter
         std::string out;
         while (pos_ < t_.size()) {
-            const char c = t_[pos_++];
-            if (c == close) {
-                if (pos_ < t_.size() && t_[pos_] == close) {
-                    out += close;
-                    ++pos_;
-                    continue;
-                }
-                return out;
+            const std::size_t at = t_.find(close, pos_);
+            if (at == std::string_view::npos) break;
+            out.append(t_, pos_, at - pos_);
+            pos_ = at + 1;
+            if (pos_ < t_.size() && t_[pos_] == close) {
+                out += close;
+                ++pos_;
+                continue;
             }
-            out += c;
+            return out;
         }
+        out.append(t_, pos_, t_.size() - pos_);
+        pos_ = t_.size();
         return out;
     }
 
     std::string_view t_;
     std::size_t pos_ = 0;
+    bool sawRollup_ = false;
+    Nodes stack_;
 };
 
 Nodes Parse(std::string_view text) { return Reader(text).ReadAll(); }
 
 // ---- Looking at nodes --------------------------------------------------------------------
 
-bool Is(const Node& n, const char* word) {
-    return n.kind == Kind::Word && strcasecmp(n.text.c_str(), word) == 0;
+// The text, up to a NUL as the C library reads it, is the word without regard to case. The
+// lengths are compared first: most texts are not the word, and that is seen without a call.
+bool SameWord(const std::string& text, std::string_view word) {
+    return text.size() >= word.size() && (text.size() == word.size() || text[word.size()] == '\0') &&
+           strncasecmp(text.data(), word.data(), word.size()) == 0;
 }
 
-bool IsAnyOf(const Node& n, std::initializer_list<const char*> words) {
-    for (const char* w : words)
+bool Is(const Node& n, std::string_view word) { return n.kind == Kind::Word && SameWord(n.text, word); }
+
+bool IsAnyOf(const Node& n, std::initializer_list<std::string_view> words) {
+    for (std::string_view w : words)
         if (Is(n, w)) return true;
     return false;
 }
 
-bool IsPunct(const Node& n, const char* p) { return n.kind == Kind::Punct && n.text == p; }
+bool IsPunct(const Node& n, std::string_view p) { return n.kind == Kind::Punct && n.text == p; }
 
 // A name as written, whether bare, [bracketed] or "quoted".
 bool IsName(const Node& n) { return n.kind == Kind::Word || n.kind == Kind::Bracketed || n.kind == Kind::Quoted; }
 
-bool NameIs(const Node& n, const char* name) { return IsName(n) && strcasecmp(n.text.c_str(), name) == 0; }
+bool NameIs(const Node& n, std::string_view name) { return IsName(n) && SameWord(n.text, name); }
 
 // Index of the next node that is not blank or comment, from i on (n.size() when none).
-std::size_t Sig(const Nodes& n, std::size_t i) {
+std::size_t Sig(Span n, std::size_t i) {
     while (i < n.size() && n[i].kind == Kind::Space) ++i;
     return i;
 }
@@ -174,22 +200,23 @@ std::string Upper(std::string s) {
 }
 
 // The nodes split at the commas of this level.
-std::vector<Nodes> SplitAtCommas(const Nodes& n) {
-    std::vector<Nodes> parts(1);
-    for (const Node& x : n) {
-        if (IsPunct(x, ","))
-            parts.emplace_back();
-        else
-            parts.back().push_back(x);
-    }
+std::vector<Span> SplitAtCommas(Span n) {
+    std::vector<Span> parts;
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i < n.size(); ++i)
+        if (IsPunct(n[i], ",")) {
+            parts.push_back(Slice(n, begin, i));
+            begin = i + 1;
+        }
+    parts.push_back(Slice(n, begin, n.size()));
     return parts;
 }
 
-Nodes Trimmed(const Nodes& n) {
+Span Trimmed(Span n) {
     std::size_t b = 0, e = n.size();
     while (b < e && n[b].kind == Kind::Space) ++b;
     while (e > b && n[e - 1].kind == Kind::Space) --e;
-    return Nodes(n.begin() + static_cast<long>(b), n.begin() + static_cast<long>(e));
+    return Slice(n, b, e);
 }
 
 std::string QuotedName(const std::string& name) {
@@ -212,9 +239,9 @@ std::string StringLiteral(const std::string& text) {
 
 // ---- Expressions -------------------------------------------------------------------------
 
-std::string Translate(const Nodes& n);
+std::string Translate(Span n);
 
-std::string TranslateGroup(const Nodes& inner) { return "(" + Translate(inner) + ")"; }
+std::string TranslateGroup(Span inner) { return "(" + Translate(inner) + ")"; }
 
 // The current local time in the storage form of date-times (db/schema/dates.md).
 const char* const kNow =
@@ -249,13 +276,13 @@ struct TypeSpec {
     std::string length;  // "" when none (or MAX)
 };
 
-TypeSpec ReadType(const Nodes& n) {
+TypeSpec ReadType(Span n) {
     TypeSpec t;
     const std::size_t i = Sig(n, 0);
     if (i < n.size() && IsName(n[i])) t.name = n[i].text;
     const std::size_t j = Sig(n, i + 1);
     if (j < n.size() && n[j].kind == Kind::Group) {
-        const Nodes args = Trimmed(SplitAtCommas(n[j].inner)[0]);
+        const Span args = Trimmed(SplitAtCommas(n[j].inner)[0]);
         if (args.size() == 1 && args[0].kind == Kind::Number) t.length = args[0].text;
     }
     return t;
@@ -295,7 +322,7 @@ std::string DateStyleText(const std::string& x, const std::string& style, const 
     return e;
 }
 
-std::string DatePartName(const Nodes& n) {
+std::string DatePartName(Span n) {
     const std::size_t i = Sig(n, 0);
     if (i >= n.size()) return {};
     std::string p = Upper(n[i].text);
@@ -383,9 +410,9 @@ const char* const kInformationSchemaColumns =
 
 // A call `name(args)` in SQL Server's dialect, as SQLite text; empty when the function is
 // the same in both.
-std::string TranslateCall(const std::string& name, const Nodes& argNodes) {
+std::string TranslateCall(const std::string& name, Span argNodes) {
     const std::string f = Upper(name);
-    std::vector<Nodes> argParts = SplitAtCommas(argNodes);
+    const std::vector<Span> argParts = SplitAtCommas(argNodes);
     auto arg = [&](std::size_t i) { return i < argParts.size() ? Translate(argParts[i]) : std::string(); };
     auto count = [&] { return argParts.size() == 1 && Trimmed(argParts[0]).empty() ? std::size_t{0} : argParts.size(); };
 
@@ -424,8 +451,8 @@ std::string TranslateCall(const std::string& name, const Nodes& argNodes) {
         for (std::size_t i = 0; i < argNodes.size(); ++i)
             if (Is(argNodes[i], "AS")) as = i;
         if (as == argNodes.size()) return {};
-        const Nodes x(argNodes.begin(), argNodes.begin() + static_cast<long>(as));
-        const Nodes type(argNodes.begin() + static_cast<long>(as) + 1, argNodes.end());
+        const Span x = argNodes.first(as);
+        const Span type = argNodes.subspan(as + 1);
         return CastTo(Translate(x), ReadType(type));
     }
     if (f == "CONVERT" && (count() == 2 || count() == 3)) {
@@ -438,13 +465,13 @@ std::string TranslateCall(const std::string& name, const Nodes& argNodes) {
         return CastTo(x, type);
     }
     if (f == "OBJECT_ID" && count() >= 1) {
-        const Nodes a = Trimmed(argParts[0]);
+        const Span a = Trimmed(argParts[0]);
         if (a.size() == 1 && a[0].kind == Kind::String)
             return "(SELECT rowid FROM sqlite_master WHERE name = " + StringLiteral(PlainTableName(a[0].text)) +
                    " COLLATE NOCASE)";
     }
     if (f == "OBJECTPROPERTY" && count() == 2) {
-        const Nodes p = Trimmed(argParts[1]);
+        const Span p = Trimmed(argParts[1]);
         if (p.size() == 1 && p[0].kind == Kind::String && strcasecmp(p[0].text.c_str(), "IsUserTable") == 0)
             return "(SELECT type = 'table' FROM sqlite_master WHERE rowid = " + arg(0) + ")";
     }
@@ -457,7 +484,7 @@ struct Top {
     std::string count;
 };
 
-bool FindTop(const Nodes& n, Top& top) {
+bool FindTop(Span n, Top& top) {
     std::size_t i = Sig(n, 0);
     if (i >= n.size() || !Is(n[i], "SELECT")) return false;
     i = Sig(n, i + 1);
@@ -490,18 +517,18 @@ std::string MidnightAsDate(const std::string& text) {
     return text.substr(0, 10);
 }
 
-std::string TranslateLevel(const Nodes& n);
+std::string TranslateLevel(Span n);
 
 // A select of UNION / EXCEPT / INTERSECT with its own TOP: SQLite takes LIMIT only for the
 // whole compound, so the branch becomes a sub-select of its own. An ORDER BY that ends the
 // last branch orders the whole compound, as on SQL Server.
-std::string TranslateCompound(const Nodes& n, const std::vector<std::size_t>& operators) {
+std::string TranslateCompound(Span n, const std::vector<std::size_t>& operators) {
     std::string out;
     std::size_t begin = 0;
     for (std::size_t k = 0; k <= operators.size(); ++k) {
         const bool last = k == operators.size();
         const std::size_t end = last ? n.size() : operators[k];
-        Nodes branch(n.begin() + static_cast<long>(begin), n.begin() + static_cast<long>(end));
+        Span branch = Slice(n, begin, end);
         std::string orderBy;
         Top top;
         if (FindTop(branch, top)) {
@@ -509,8 +536,8 @@ std::string TranslateCompound(const Nodes& n, const std::vector<std::size_t>& op
                 for (std::size_t i = 0; i < branch.size(); ++i) {
                     const std::size_t by = Sig(branch, i + 1);
                     if (Is(branch[i], "ORDER") && by < branch.size() && Is(branch[by], "BY")) {
-                        orderBy = " " + TranslateLevel(Trimmed(Nodes(branch.begin() + static_cast<long>(i), branch.end())));
-                        branch.resize(i);
+                        orderBy = " " + TranslateLevel(Trimmed(branch.subspan(i)));
+                        branch = branch.first(i);
                         break;
                     }
                 }
@@ -533,7 +560,7 @@ std::string TranslateCompound(const Nodes& n, const std::vector<std::size_t>& op
 }
 
 // One level of an expression or query (the statement, or the inside of parentheses).
-std::string Translate(const Nodes& n) {
+std::string Translate(Span n) {
     std::vector<std::size_t> operators;
     for (std::size_t i = 0; i < n.size(); ++i)
         if (IsAnyOf(n[i], {"UNION", "EXCEPT", "INTERSECT"})) operators.push_back(i);
@@ -544,7 +571,7 @@ std::string Translate(const Nodes& n) {
             const std::size_t end = k == operators.size() ? n.size() : operators[k];
             std::size_t from = Sig(n, begin);
             if (from < end && Is(n[from], "ALL")) from = from + 1;
-            if (FindTop(Nodes(n.begin() + static_cast<long>(from), n.begin() + static_cast<long>(end)), top))
+            if (FindTop(Slice(n, from, end), top))
                 return TranslateCompound(n, operators);
             begin = end + 1;
         }
@@ -552,7 +579,7 @@ std::string Translate(const Nodes& n) {
     return TranslateLevel(n);
 }
 
-std::string TranslateLevel(const Nodes& n) {
+std::string TranslateLevel(Span n) {
     Top top;
     const bool hasTop = FindTop(n, top);
     std::string out;
@@ -641,8 +668,8 @@ bool IsAggregate(const Node& n) {
 }
 
 // The last name of a column reference ("H.Hour" → "Hour"); empty for anything else.
-std::string ColumnName(const Nodes& ref) {
-    const Nodes t = Trimmed(ref);
+std::string ColumnName(Span ref) {
+    const Span t = Trimmed(ref);
     if (t.empty() || !IsName(t.back())) return {};
     for (std::size_t i = 0; i < t.size(); ++i) {
         const bool expectName = i % 2 == 0;
@@ -652,7 +679,7 @@ std::string ColumnName(const Nodes& ref) {
 }
 
 // Copies nodes for one grouping level: rolled-up columns → NULL, Grouping(c) → 0 or 1.
-Nodes ForLevel(const Nodes& n, const std::vector<std::string>& rolledUp, const std::vector<std::string>& kept,
+Nodes ForLevel(Span n, const std::vector<std::string>& rolledUp, const std::vector<std::string>& kept,
                bool insideAggregate) {
     auto in = [](const std::vector<std::string>& names, const std::string& name) {
         for (const auto& x : names)
@@ -696,7 +723,7 @@ Nodes ForLevel(const Nodes& n, const std::vector<std::string>& rolledUp, const s
     return out;
 }
 
-std::string Emit(const Nodes& n);
+std::string Emit(Span n);
 
 std::string EmitNode(const Node& x) {
     switch (x.kind) {
@@ -709,7 +736,7 @@ std::string EmitNode(const Node& x) {
 }
 
 // The nodes written back in SQL Server's dialect (a level rewritten for ROLLUP is read again).
-std::string Emit(const Nodes& n) {
+std::string Emit(Span n) {
     std::string out;
     for (const Node& x : n) out += EmitNode(x);
     return out;
@@ -739,20 +766,19 @@ void RewriteRollups(Nodes& n) {
     if (groupBy == n.size()) throw DatabaseError("WITH ROLLUP without GROUP BY");
     if (having != n.size() && having > orderBy) throw DatabaseError("HAVING after ORDER BY");
     const std::size_t columnsBegin = Sig(n, groupBy + 1) + 1;
-    const Nodes head(n.begin(), n.begin() + static_cast<long>(groupBy));  // SELECT … FROM … WHERE …
+    const Span head = Span(n).first(groupBy);  // SELECT … FROM … WHERE …
     std::vector<std::string> columns, texts;
-    for (const Nodes& c : SplitAtCommas(Nodes(n.begin() + static_cast<long>(columnsBegin),
-                                              n.begin() + static_cast<long>(with)))) {
+    for (Span c : SplitAtCommas(Slice(n, columnsBegin, with))) {
         columns.push_back(ColumnName(c));
         texts.push_back(Emit(Trimmed(c)));
         if (columns.back().empty()) throw DatabaseError("WITH ROLLUP over an expression is not supported on SQLite");
     }
     const std::size_t havingEnd = orderBy;
     const std::string havingText =
-        having < n.size() ? Emit(Nodes(n.begin() + static_cast<long>(having) + 1, n.begin() + static_cast<long>(havingEnd)))
+        having < n.size() ? Emit(Slice(n, having + 1, havingEnd))
                           : std::string();
     const std::string orderText =
-        orderBy < n.size() ? Emit(Nodes(n.begin() + static_cast<long>(orderBy), n.end())) : std::string();
+        orderBy < n.size() ? Emit(Span(n).subspan(orderBy)) : std::string();
 
     std::string levels;
     for (std::size_t k = columns.size() + 1; k-- > 0;) {
@@ -782,7 +808,7 @@ bool IsColumnConstraintWord(const Node& n) {
 
 // Drops SQL Server's storage options: ON [PRIMARY], TEXTIMAGE_ON [PRIMARY], WITH (…),
 // CLUSTERED / NONCLUSTERED, INCLUDE (…), ASC/DESC kept.
-Nodes WithoutStorageOptions(const Nodes& n) {
+Nodes WithoutStorageOptions(Span n) {
     Nodes out;
     for (std::size_t i = 0; i < n.size(); ++i) {
         const std::size_t next = Sig(n, i + 1);
@@ -802,7 +828,7 @@ Nodes WithoutStorageOptions(const Nodes& n) {
 }
 
 // PRIMARY KEY where the table's IDENTITY column must be the key instead: UNIQUE.
-Nodes KeyAsUnique(const Nodes& n) {
+Nodes KeyAsUnique(Span n) {
     Nodes out;
     for (std::size_t i = 0; i < n.size(); ++i) {
         const std::size_t key = Sig(n, i + 1);
@@ -818,7 +844,7 @@ Nodes KeyAsUnique(const Nodes& n) {
 
 // One column definition of CREATE TABLE or ALTER TABLE … ADD. With rowKey the column is
 // the table's IDENTITY column and becomes SQLite's row key.
-std::string TranslateColumn(const Nodes& def, bool rowKey) {
+std::string TranslateColumn(Span def, bool rowKey) {
     std::size_t i = Sig(def, 0);
     std::string text = IsName(def[i]) ? QuotedName(def[i].text) : def[i].text;
     i = Sig(def, i + 1);
@@ -877,31 +903,30 @@ std::string TranslateColumn(const Nodes& def, bool rowKey) {
     return text;
 }
 
-bool HasWord(const Nodes& n, const char* word) {
+bool HasWord(Span n, const char* word) {
     for (const Node& x : n)
         if (Is(x, word)) return true;
     return false;
 }
 
-std::string TranslateCreateTable(const Nodes& n, std::size_t tableAt) {
+std::string TranslateCreateTable(Span n, std::size_t tableAt) {
     // CREATE TABLE name ( definitions ) [storage options]
     std::size_t groupAt = Sig(n, tableAt + 1);
     while (groupAt < n.size() && n[groupAt].kind != Kind::Group) groupAt = Sig(n, groupAt + 1);
     if (groupAt == n.size()) return Translate(n);
-    const std::string name = Translate(Trimmed(Nodes(n.begin() + static_cast<long>(tableAt) + 1,
-                                                     n.begin() + static_cast<long>(groupAt))));
-    std::vector<Nodes> defs;
-    for (const Nodes& d : SplitAtCommas(n[groupAt].inner))
+    const std::string name = Translate(Trimmed(Slice(n, tableAt + 1, groupAt)));
+    std::vector<Span> defs;
+    for (Span d : SplitAtCommas(n[groupAt].inner))
         if (!Trimmed(d).empty()) defs.push_back(Trimmed(d));
 
     // The IDENTITY column becomes SQLite's row key; a primary key on it alone is then said,
     // one on other columns becomes a unique constraint.
     std::string identity;
-    for (const Nodes& d : defs)
+    for (Span d : defs)
         if (HasWord(d, "IDENTITY") && IsName(d[0])) identity = d[0].text;
     std::string text = "CREATE TABLE " + name + " (";
     bool firstDef = true;
-    for (const Nodes& d : defs) {
+    for (Span d : defs) {
         std::string def;
         if (IsAnyOf(d[0], {"CONSTRAINT", "PRIMARY", "UNIQUE", "FOREIGN", "CHECK", "INDEX"})) {
             Nodes c = WithoutStorageOptions(d);
@@ -910,8 +935,8 @@ std::string TranslateCreateTable(const Nodes& n, std::size_t tableAt) {
                 for (const Node& x : c)
                     if (x.kind == Kind::Group) columns = &x;
                 if (columns) {
-                    const std::vector<Nodes> keyParts = SplitAtCommas(columns->inner);
-                    const Nodes key = Trimmed(keyParts[0]);
+                    const std::vector<Span> keyParts = SplitAtCommas(columns->inner);
+                    const Span key = Trimmed(keyParts[0]);
                     if (keyParts.size() == 1 && !key.empty() && IsName(key[0]) &&
                         strcasecmp(key[0].text.c_str(), identity.c_str()) == 0)
                         continue;  // the row key already
@@ -921,7 +946,10 @@ std::string TranslateCreateTable(const Nodes& n, std::size_t tableAt) {
             def = Translate(Trimmed(c));
         } else {
             const bool isIdentity = !identity.empty() && IsName(d[0]) && d[0].text == identity;
-            def = TranslateColumn(isIdentity || identity.empty() ? d : KeyAsUnique(d), isIdentity);
+            if (isIdentity || identity.empty())
+                def = TranslateColumn(d, isIdentity);
+            else
+                def = TranslateColumn(KeyAsUnique(d), isIdentity);
         }
         text += (firstDef ? "" : ", ") + def;
         firstDef = false;
@@ -929,7 +957,7 @@ std::string TranslateCreateTable(const Nodes& n, std::size_t tableAt) {
     return text + ")";
 }
 
-std::string TranslateAlterTable(const Nodes& n, std::size_t tableAt) {
+std::string TranslateAlterTable(Span n, std::size_t tableAt) {
     // ALTER TABLE name ADD c type [, c type] → one ALTER TABLE … ADD COLUMN per column.
     std::size_t add = Sig(n, tableAt + 1);
     while (add < n.size() && !Is(n[add], "ADD")) add = Sig(n, add + 1);
@@ -938,12 +966,12 @@ std::string TranslateAlterTable(const Nodes& n, std::size_t tableAt) {
     if (afterAdd < n.size() && IsAnyOf(n[afterAdd], {"CONSTRAINT", "PRIMARY", "UNIQUE", "FOREIGN", "CHECK"}))
         throw DatabaseError("ALTER TABLE … ADD CONSTRAINT is not supported on SQLite");
     const std::string name =
-        Translate(Trimmed(Nodes(n.begin() + static_cast<long>(tableAt) + 1, n.begin() + static_cast<long>(add))));
+        Translate(Trimmed(Slice(n, tableAt + 1, add)));
     std::size_t from = afterAdd;
     if (from < n.size() && Is(n[from], "COLUMN")) from = Sig(n, from + 1);
     std::string text;
-    for (const Nodes& d : SplitAtCommas(Nodes(n.begin() + static_cast<long>(from), n.end()))) {
-        const Nodes t = Trimmed(d);
+    for (Span d : SplitAtCommas(n.subspan(from))) {
+        const Span t = Trimmed(d);
         if (t.empty()) continue;
         if (!text.empty()) text += ";\n";
         text += "ALTER TABLE " + name + " ADD COLUMN " + TranslateColumn(t, false);
@@ -951,9 +979,8 @@ std::string TranslateAlterTable(const Nodes& n, std::size_t tableAt) {
     return text;
 }
 
-// One statement (no IF), SQL Server → SQLite.
-std::string TranslateStatement(Nodes n) {
-    RewriteRollups(n);
+// One statement (no IF) whose WITH ROLLUP levels, if any, are rewritten already.
+std::string TranslateRewritten(Span n) {
     const std::size_t first = Sig(n, 0);
     if (first == n.size()) return {};
     const std::size_t second = Sig(n, first + 1);
@@ -967,8 +994,17 @@ std::string TranslateStatement(Nodes n) {
     // PRINT have nothing to do on SQLite.
     if (IsAnyOf(n[first], {"SET", "PRINT"})) return {};
     if (Is(n[first], "TRUNCATE") && second < n.size() && Is(n[second], "TABLE"))
-        return "DELETE FROM " + Translate(Trimmed(Nodes(n.begin() + static_cast<long>(second) + 1, n.end())));
+        return "DELETE FROM " + Translate(Trimmed(n.subspan(second + 1)));
     return Translate(n);
+}
+
+// One statement (no IF), SQL Server → SQLite. Only a text that has the word ROLLUP somewhere
+// can hold a WITH ROLLUP; any other is translated in place, without a copy to rewrite.
+std::string TranslateStatement(Span n, bool mayRollUp) {
+    if (!mayRollUp) return TranslateRewritten(n);
+    Nodes copy(n.begin(), n.end());
+    RewriteRollups(copy);
+    return TranslateRewritten(copy);
 }
 
 bool StartsStatement(const Node& n) {
@@ -976,16 +1012,15 @@ bool StartsStatement(const Node& n) {
 }
 
 // The nodes of a branch without a BEGIN … END around them.
-Nodes Unwrapped(const Nodes& n) {
-    Nodes t = Trimmed(n);
-    while (!t.empty() && IsPunct(t.back(), ";")) t = Trimmed(Nodes(t.begin(), t.end() - 1));
-    if (t.size() >= 2 && Is(t.front(), "BEGIN") && Is(t.back(), "END"))
-        return Trimmed(Nodes(t.begin() + 1, t.end() - 1));
+Span Unwrapped(Span n) {
+    Span t = Trimmed(n);
+    while (!t.empty() && IsPunct(t.back(), ";")) t = Trimmed(t.first(t.size() - 1));
+    if (t.size() >= 2 && Is(t.front(), "BEGIN") && Is(t.back(), "END")) return Trimmed(Slice(t, 1, t.size() - 1));
     return t;
 }
 
 // IF condition statement [ELSE statement]
-SqliteStatement TranslateIf(const Nodes& n, std::size_t ifAt) {
+SqliteStatement TranslateIf(Span n, std::size_t ifAt, bool mayRollUp) {
     std::size_t body = Sig(n, ifAt + 1);
     const std::size_t conditionBegin = body;
     while (body < n.size() && !(StartsStatement(n[body]) && !Is(n[body], "WITH"))) body = Sig(n, body + 1);
@@ -1002,15 +1037,20 @@ SqliteStatement TranslateIf(const Nodes& n, std::size_t ifAt) {
         }
     }
     SqliteStatement s;
-    Nodes condition(n.begin() + static_cast<long>(conditionBegin), n.begin() + static_cast<long>(body));
-    RewriteRollups(condition);
-    s.probe = "SELECT 1 WHERE " + Translate(Trimmed(condition));
-    s.sql = TranslateStatement(Unwrapped(Nodes(n.begin() + static_cast<long>(body), n.begin() + static_cast<long>(elseAt))));
+    const Span condition = Slice(n, conditionBegin, body);
+    if (mayRollUp) {
+        Nodes rewritten(condition.begin(), condition.end());
+        RewriteRollups(rewritten);
+        s.probe = "SELECT 1 WHERE " + Translate(Trimmed(rewritten));
+    } else {
+        s.probe = "SELECT 1 WHERE " + Translate(Trimmed(condition));
+    }
+    s.sql = TranslateStatement(Unwrapped(Slice(n, body, elseAt)), mayRollUp);
     if (elseAt < n.size()) {
-        const Nodes elseBranch = Unwrapped(Nodes(n.begin() + static_cast<long>(elseAt) + 1, n.end()));
+        const Span elseBranch = Unwrapped(n.subspan(elseAt + 1));
         const std::size_t f = Sig(elseBranch, 0);
         if (f < elseBranch.size() && Is(elseBranch[f], "IF")) throw DatabaseError("ELSE IF is not supported on SQLite");
-        s.otherwise = TranslateStatement(elseBranch);
+        s.otherwise = TranslateStatement(elseBranch, mayRollUp);
     }
     return s;
 }
@@ -1018,27 +1058,29 @@ SqliteStatement TranslateIf(const Nodes& n, std::size_t ifAt) {
 }  // namespace
 
 std::vector<SqliteStatement> TranslateToSqlite(std::string_view sqlServerText) {
-    const Nodes all = Parse(sqlServerText);
+    Reader reader(sqlServerText);
+    const Nodes all = reader.ReadAll();
+    const bool mayRollUp = reader.SawRollup();
     std::vector<SqliteStatement> out;
-    Nodes current;
-    auto flush = [&] {
+    // The statements are the runs of top-level nodes between the ";".
+    auto translate = [&](Span current) {
         const std::size_t first = Sig(current, 0);
-        if (first < current.size()) {
-            if (Is(current[first], "IF")) {
-                out.push_back(TranslateIf(current, first));
-            } else {
-                SqliteStatement s;
-                s.sql = TranslateStatement(current);
-                out.push_back(std::move(s));
-            }
+        if (first == current.size()) return;
+        if (Is(current[first], "IF")) {
+            out.push_back(TranslateIf(current, first, mayRollUp));
+        } else {
+            SqliteStatement s;
+            s.sql = TranslateStatement(current, mayRollUp);
+            out.push_back(std::move(s));
         }
-        current.clear();
     };
-    for (const Node& x : all) {
-        if (IsPunct(x, ";")) flush();
-        else current.push_back(x);
-    }
-    flush();
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (IsPunct(all[i], ";")) {
+            translate(Slice(all, begin, i));
+            begin = i + 1;
+        }
+    translate(Span(all).subspan(begin));
     return out;
 }
 
