@@ -59,12 +59,15 @@ public:
             Nodes more = ReadLevel();
             for (auto& n : more) top.push_back(std::move(n));
         }
+        // A very long text (a script) does not leave its room held by the thread.
+        if (stack_.empty() && stack_.capacity() > 16384) Nodes().swap(stack_);
         return top;
     }
 
 private:
-    // The nodes of a level are gathered on one stack shared by all levels, and moved into a
-    // vector of their exact number at the level's end: one allocation per level.
+    // The nodes of a level are gathered on a stack shared by all levels (and kept by the
+    // thread from one statement to the next), and moved into a vector of their exact number
+    // at the level's end: one allocation per level.
     Nodes ReadLevel() {
         const std::size_t mark = stack_.size();
         while (pos_ < t_.size()) {
@@ -77,7 +80,7 @@ private:
                 stack_.push_back({Kind::Group, "", std::move(inner)});
                 continue;
             }
-            stack_.push_back(ReadToken());
+            ReadToken();
         }
         Nodes nodes(std::make_move_iterator(stack_.begin() + static_cast<long>(mark)),
                     std::make_move_iterator(stack_.end()));
@@ -85,29 +88,30 @@ private:
         return nodes;
     }
 
-    Node ReadToken() {
+    // Reads one token onto the stack, made there in place.
+    void ReadToken() {
         const std::size_t start = pos_;
         const char c = t_[pos_];
         auto at = [&](std::size_t i) { return i < t_.size() ? t_[i] : '\0'; };
         if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v') {
             while (pos_ < t_.size() && std::isspace(static_cast<unsigned char>(t_[pos_]))) ++pos_;
-            return {Kind::Space, std::string(t_.substr(start, pos_ - start)), {}};
+            return Push(Kind::Space, std::string(t_.substr(start, pos_ - start)));
         }
         if (c == '-' && at(pos_ + 1) == '-') {
             while (pos_ < t_.size() && t_[pos_] != '\r' && t_[pos_] != '\n') ++pos_;
-            return {Kind::Space, std::string(t_.substr(start, pos_ - start)), {}};
+            return Push(Kind::Space, std::string(t_.substr(start, pos_ - start)));
         }
         if (c == '/' && at(pos_ + 1) == '*') {
             const std::size_t end = t_.find("*/", pos_ + 2);
             pos_ = end == std::string_view::npos ? t_.size() : end + 2;
-            return {Kind::Space, std::string(t_.substr(start, pos_ - start)), {}};
+            return Push(Kind::Space, std::string(t_.substr(start, pos_ - start)));
         }
         if (c == '\'' || ((c == 'N' || c == 'n') && at(pos_ + 1) == '\'')) {
             if (c != '\'') ++pos_;  // N'…': SQLite texts are Unicode anyway
-            return {Kind::String, Delimited('\''), {}};
+            return Push(Kind::String, Delimited('\''));
         }
-        if (c == '[') return {Kind::Bracketed, Delimited(']'), {}};
-        if (c == '"') return {Kind::Quoted, Delimited('"'), {}};
+        if (c == '[') return Push(Kind::Bracketed, Delimited(']'));
+        if (c == '"') return Push(Kind::Quoted, Delimited('"'));
         if (std::isdigit(static_cast<unsigned char>(c)) ||
             (c == '.' && std::isdigit(static_cast<unsigned char>(at(pos_ + 1))))) {
             while (pos_ < t_.size() && (std::isdigit(static_cast<unsigned char>(t_[pos_])) || t_[pos_] == '.')) ++pos_;
@@ -117,23 +121,25 @@ private:
                 pos_ += 2;
                 while (pos_ < t_.size() && std::isdigit(static_cast<unsigned char>(t_[pos_]))) ++pos_;
             }
-            return {Kind::Number, std::string(t_.substr(start, pos_ - start)), {}};
+            return Push(Kind::Number, std::string(t_.substr(start, pos_ - start)));
         }
         if (IsWordChar(static_cast<unsigned char>(c))) {
             while (pos_ < t_.size() && IsWordChar(static_cast<unsigned char>(t_[pos_]))) ++pos_;
             const std::string_view word = t_.substr(start, pos_ - start);
             if (word.size() == 6 && strncasecmp(word.data(), "ROLLUP", 6) == 0) sawRollup_ = true;
-            return {Kind::Word, std::string(word), {}};
+            return Push(Kind::Word, std::string(word));
         }
         static const char* const kTwoChar[] = {"<=", ">=", "<>", "!=", "!<", "!>", "||", "=="};
         for (const char* op : kTwoChar)
             if (c == op[0] && at(pos_ + 1) == op[1]) {
                 pos_ += 2;
-                return {Kind::Punct, op, {}};
+                return Push(Kind::Punct, op);
             }
         ++pos_;
-        return {Kind::Punct, std::string(1, c), {}};
+        return Push(Kind::Punct, std::string(1, c));
     }
+
+    void Push(Kind kind, std::string text) { stack_.emplace_back(kind, std::move(text)); }
 
     // The text up to the closing delimiter, with a doubled delimiter standing for one.
     std::string Delimited(char close) {
@@ -159,7 +165,12 @@ private:
     std::string_view t_;
     std::size_t pos_ = 0;
     bool sawRollup_ = false;
-    Nodes stack_;
+    Nodes& stack_ = ReadingStack();
+
+    static Nodes& ReadingStack() {
+        thread_local Nodes stack;
+        return stack;
+    }
 };
 
 Nodes Parse(std::string_view text) { return Reader(text).ReadAll(); }
@@ -219,22 +230,27 @@ Span Trimmed(Span n) {
     return Slice(n, b, e);
 }
 
-std::string QuotedName(const std::string& name) {
-    std::string out = "\"";
-    for (char c : name) {
-        out += c;
-        if (c == '"') out += '"';
+// The text between two delimiters, the delimiter doubled inside.
+void AppendDelimited(std::string& out, std::string_view text, char delimiter) {
+    out += delimiter;
+    for (std::size_t at; (at = text.find(delimiter)) != std::string_view::npos; text.remove_prefix(at + 1)) {
+        out.append(text, 0, at + 1);
+        out += delimiter;
     }
-    return out + "\"";
+    out.append(text);
+    out += delimiter;
 }
 
-std::string StringLiteral(const std::string& text) {
-    std::string out = "'";
-    for (char c : text) {
-        out += c;
-        if (c == '\'') out += '\'';
-    }
-    return out + "'";
+std::string QuotedName(std::string_view name) {
+    std::string out;
+    AppendDelimited(out, name, '"');
+    return out;
+}
+
+std::string StringLiteral(std::string_view text) {
+    std::string out;
+    AppendDelimited(out, text, '\'');
+    return out;
 }
 
 // ---- Expressions -------------------------------------------------------------------------
@@ -256,7 +272,8 @@ std::string StorageForm(const std::string& e) {
 enum class TypeClass { Integer, Real, Text, DateTime, Blob, Other };
 
 TypeClass ClassOf(const std::string& typeName) {
-    const std::string t = Upper(typeName);
+    const std::string upper = Upper(typeName);
+    const std::string_view t = upper;
     if (t == "INT" || t == "INTEGER" || t == "SMALLINT" || t == "TINYINT" || t == "BIGINT" || t == "BIT")
         return TypeClass::Integer;
     if (t == "DECIMAL" || t == "NUMERIC" || t == "MONEY" || t == "SMALLMONEY" || t == "FLOAT" || t == "REAL" ||
@@ -411,7 +428,8 @@ const char* const kInformationSchemaColumns =
 // A call `name(args)` in SQL Server's dialect, as SQLite text; empty when the function is
 // the same in both.
 std::string TranslateCall(const std::string& name, Span argNodes) {
-    const std::string f = Upper(name);
+    const std::string upper = Upper(name);
+    const std::string_view f = upper;  // compared with each name by its length first
     const std::vector<Span> argParts = SplitAtCommas(argNodes);
     auto arg = [&](std::size_t i) { return i < argParts.size() ? Translate(argParts[i]) : std::string(); };
     auto count = [&] { return argParts.size() == 1 && Trimmed(argParts[0]).empty() ? std::size_t{0} : argParts.size(); };
@@ -441,7 +459,7 @@ std::string TranslateCall(const std::string& name, Span argNodes) {
     if (f == "CEILING") return "(CAST(" + arg(0) + " AS INTEGER) + (" + arg(0) + " > CAST(" + arg(0) + " AS INTEGER)))";
     if (f == "FLOOR") return "(CAST(" + arg(0) + " AS INTEGER) - (" + arg(0) + " < CAST(" + arg(0) + " AS INTEGER)))";
     if (f == "SPACE") return "substr('" + std::string(64, ' ') + "', 1, " + arg(0) + ")";
-    if (f == "YEAR" || f == "MONTH" || f == "DAY") return DatePart(f, arg(0));
+    if (f == "YEAR" || f == "MONTH" || f == "DAY") return DatePart(upper, arg(0));
     if (f == "DATEPART" && count() == 2) return DatePart(DatePartName(argParts[0]), arg(1));
     if (f == "DATEADD" && count() == 3) return DateAdd(DatePartName(argParts[0]), arg(1), arg(2));
     if (f == "DATEDIFF" && count() == 3) return DateDiff(DatePartName(argParts[0]), arg(1), arg(2));
@@ -507,10 +525,10 @@ bool FindTop(Span n, Top& top) {
 
 // 'yyyy-mm-dd 00:00:00[.000]' → 'yyyy-mm-dd': date-times are stored without the time at
 // midnight, so the literal must say the same to compare and store as on SQL Server.
-std::string MidnightAsDate(const std::string& text) {
+std::string_view MidnightAsDate(std::string_view text) {
     if (text.size() < 19 || text.size() > 23 || text[4] != '-' || text[7] != '-' || text[10] != ' ') return text;
     static const char kMidnight[] = "00:00:00.000";
-    if (text.compare(11, std::string::npos, kMidnight, text.size() - 11) != 0) return text;
+    if (text.compare(11, std::string_view::npos, kMidnight, text.size() - 11) != 0) return text;
     if (text.size() == 20) return text;  // "…00:00:00." is not a date-time
     for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u})
         if (!std::isdigit(static_cast<unsigned char>(text[i]))) return text;
@@ -600,10 +618,14 @@ std::string TranslateLevel(Span n) {
             case Kind::Space:
             case Kind::Number:
             case Kind::Raw: out += x.text; break;
-            case Kind::Quoted: out += QuotedName(x.text); break;
-            case Kind::Bracketed: out += QuotedName(x.text); break;
-            case Kind::String: out += StringLiteral(MidnightAsDate(x.text)); break;
-            case Kind::Group: out += TranslateGroup(x.inner); break;
+            case Kind::Quoted:
+            case Kind::Bracketed: AppendDelimited(out, x.text, '"'); break;
+            case Kind::String: AppendDelimited(out, MidnightAsDate(x.text), '\''); break;
+            case Kind::Group:
+                out += '(';
+                out += Translate(x.inner);
+                out += ')';
+                break;
             case Kind::Punct: {
                 // '+' next to a text literal joins texts.
                 if (x.text == "+") {
