@@ -202,6 +202,36 @@ TEST(TranslateText, ProbesAndBranches) {
     EXPECT_THROW(TranslateToSqlite("IF EXISTS (select 1)"), DatabaseError);
 }
 
+// Delimiters doubled inside literals and names survive the round trip, also at the end of an
+// unterminated literal; a midnight date-time literal loses its time.
+TEST(TranslateText, LiteralsAndNamesKeepTheirDelimiters) {
+    EXPECT_EQ(TranslateToSqlite("select 'a''b', [x]]y], \"q\"\"r\", '2024-01-31 00:00:00.000', 'open''")[0].sql,
+              "select 'a''b', \"x]y\", \"q\"\"r\", '2024-01-31', 'open'''");
+}
+
+// A WITH ROLLUP is rewritten wherever it stands: in a later statement of the text, in the
+// condition and the branch of an IF, whatever the case of the word.
+TEST(TranslateText, RollupIsFoundInAnyStatementOfTheText) {
+    const std::string levels =
+        "SELECT * FROM ( select Hour, Count(*) N from PC_Values  GROUP BY Hour UNION ALL  select NULL, Count(*) N "
+        "from PC_Values  HAVING Count(*) > 0)";
+    const auto two = TranslateToSqlite("select 1; select Hour, Count(*) N from PC_Values group by Hour WITH RollUp");
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_EQ(two[0].sql, "select 1");
+    EXPECT_EQ(two[1].sql, levels);
+    const auto s = TranslateToSqlite(
+        "IF EXISTS (select Hour from PC_Values group by Hour with rollup) select Hour, Count(*) N from PC_Values "
+        "group by Hour with rollup else select 2");
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(s[0].probe,
+              "SELECT 1 WHERE EXISTS (SELECT * FROM (select Hour from PC_Values  GROUP BY Hour UNION ALL select NULL "
+              "from PC_Values  HAVING Count(*) > 0))");
+    EXPECT_EQ(s[0].sql,
+              "SELECT * FROM (select Hour, Count(*) N from PC_Values  GROUP BY Hour UNION ALL select NULL, Count(*) N "
+              "from PC_Values  HAVING Count(*) > 0)");
+    EXPECT_EQ(s[0].otherwise, "select 2");
+}
+
 }  // namespace
 }  // namespace vandrel::db
 
