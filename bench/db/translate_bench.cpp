@@ -10,13 +10,12 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "common/codec.h"
 #include "common/errors.h"
 #include "db/backends/sqlite3/translate.h"
+#include "support/sql_samples.h"
 
 namespace {
 
@@ -28,55 +27,15 @@ double CpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
-// The statements of the list, each as the query object sends it: lines joined by CR LF.
+// The statements of the list, each as the query object sends it.
 std::vector<std::string> HostStatements() {
-    std::ifstream file(VANDREL_SOURCE_DIR "/tests/db/host_statements.sql", std::ios::binary);
-    std::stringstream in;
-    in << file.rdbuf();
     std::vector<std::string> out;
-    std::string current;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty()) {
-            if (!current.empty()) out.push_back(current);
-            current.clear();
-        } else if (!(line.rfind("-- ", 0) == 0 && current.empty())) {
-            current += (current.empty() ? "" : "\r\n") + Utf8ToCp1252(line);
-        }
-    }
-    if (!current.empty()) out.push_back(current);
+    for (const auto& statement : test::ReadSampleStatements(VANDREL_SOURCE_DIR "/tests/db/host_statements.sql"))
+        out.push_back(statement.Text());
     return out;
 }
 
-std::vector<std::string> RandomStatements(int count) {
-    const char* const pieces[] = {
-        "select", "SELECT", "top", "TOP", "1", "(", ")", "(", ")", ",", "IsNull", "SubString", "Len", "Cast", "as",
-        "INT", "CHAR", "varchar", "Convert", "Grouping", "group", "by", "with", "rollup", "having", "order", "union",
-        "all", "IF", "EXISTS", "NOT", "else", "ELSE", "case", "when", "then", "end", "BEGIN", "END", "create", "table",
-        "unique", "index", "on", "[PRIMARY]", "[dbo]", ".", "dbo", "alter", "add", "identity", "Decimal", "'x'",
-        "'2024-01-31 00:00:00'", "'", "\"", "[", "]", "--", "/*", "*/", "\r\n", "\t", " ", "+", "-", "*", "/", "=",
-        "<=", ";", "N'\xE5'", "Hour", "Sum", "Count", "from", "where", "A", "B.C", "sysobjects", "sys", "objects",
-        "INFORMATION_SCHEMA", "COLUMNS", "OBJECT_ID", "DateAdd", "day", "DateDiff", "DatePart", "GetDate", "Left",
-        "Right", "CharIndex", "PRIMARY", "KEY", "constraint", "percent", "distinct", "truncate", "SET", "PRINT",
-        "ROLLUP", "Grouping(A)", "except", "intersect", "120", "Values", "insert", "into", "Year", "Month",
-        "'a''b'", "[x]]y]", "\"q\"\"r\"", "@@IDENTITY", "CURRENT_TIMESTAMP", "Space", "Ceiling", "Floor", "DataLength",
-        "ObjectProperty", "'IsUserTable'", "NONCLUSTERED", "TEXTIMAGE_ON", "include", "collate", "Latin1_CI_AS",
-        "default", "money", "datetime", "column", "1.5e3", ".5", "!=", "<>", "||"};
-    const std::size_t count_ = sizeof pieces / sizeof pieces[0];
-    std::uint64_t seed = 12345;
-    auto next = [&] {
-        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
-        return static_cast<std::size_t>(seed >> 33);
-    };
-    std::vector<std::string> out;
-    for (int round = 0; round < count; ++round) {
-        std::string sql;
-        const std::size_t length = 1 + next() % 40;
-        for (std::size_t i = 0; i < length; ++i) sql += std::string(pieces[next() % count_]) + (next() % 3 ? " " : "");
-        out.push_back(sql);
-    }
-    return out;
-}
+using test::RandomStatements;
 
 std::string Translated(const std::string& sql) {
     try {

@@ -8,7 +8,6 @@
 #include <strings.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,38 +16,11 @@
 #include "db/demo/demo_shop.h"
 #include "db/query.h"
 #include "db/session.h"
+#include "support/sql_samples.h"
 #include "support/test_support.h"
 
 namespace vandrel::db {
 namespace {
-
-struct Statement {
-    std::string label;               // the "-- " line above it
-    std::vector<std::string> lines;  // Windows-1252
-};
-
-// Blocks separated by blank lines; a line "-- text" names the block it starts.
-std::vector<Statement> ReadStatements(const std::string& path) {
-    std::vector<Statement> out;
-    std::istringstream in(test::ReadFile(path));
-    Statement current;
-    auto flush = [&] {
-        if (!current.lines.empty()) out.push_back(current);
-        current.lines.clear();
-    };
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty()) {
-            flush();
-        } else if (line.rfind("-- ", 0) == 0 && current.lines.empty()) {
-            current.label = line.substr(3);
-        } else {
-            current.lines.push_back(Utf8ToCp1252(line));
-        }
-    }
-    flush();
-    return out;
-}
 
 bool ReturnsRows(const std::string& firstLine) {
     const auto start = firstLine.find_first_not_of(" (");
@@ -70,10 +42,10 @@ TEST_P(HostStatements, EveryStatementRunsOnTheHostSchema) {
     demo::ApplyHostSchema(*session);
     SetCurrentSession(session);
 
-    const auto statements = ReadStatements(test::SourceDir() + "/tests/db/host_statements.sql");
+    const auto statements = test::ReadSampleStatements(test::SourceDir() + "/tests/db/host_statements.sql");
     ASSERT_GT(statements.size(), 150u);
     int failures = 0;
-    for (const Statement& s : statements) {
+    for (const test::SampleStatement& s : statements) {
         Query q;
         for (const auto& l : s.lines) q.Add(l);
         try {

@@ -9,6 +9,7 @@
 #include "db/backends/sqlite3/translate.h"
 #include "db/query.h"
 #include "db/session.h"
+#include "support/sql_samples.h"
 #include "support/test_support.h"
 
 namespace vandrel::db {
@@ -241,25 +242,7 @@ namespace {
 // Statements made of random pieces of SQL: the translation either gives a text or refuses
 // with a DatabaseError; it never reads outside what it was given (run under the sanitizers).
 TEST(TranslateText, AnyTextIsTranslatedOrRefused) {
-    const char* const pieces[] = {
-        "select", "SELECT", "top", "TOP", "1", "(", ")", "(", ")", ",", "IsNull", "SubString", "Len", "Cast", "as",
-        "INT", "CHAR", "varchar", "Convert", "Grouping", "group", "by", "with", "rollup", "having", "order", "union",
-        "all", "IF", "EXISTS", "NOT", "else", "ELSE", "case", "when", "then", "end", "BEGIN", "END", "create", "table",
-        "unique", "index", "on", "[PRIMARY]", "[dbo]", ".", "dbo", "alter", "add", "identity", "Decimal", "'x'",
-        "'2024-01-31 00:00:00'", "'", "\"", "[", "]", "--", "/*", "*/", "\r\n", "\t", " ", "+", "-", "*", "/", "=",
-        "<=", ";", "N'å'", "Hour", "Sum", "Count", "from", "where", "A", "B.C", "sysobjects", "sys", "objects",
-        "INFORMATION_SCHEMA", "COLUMNS", "OBJECT_ID", "DateAdd", "day", "DateDiff", "DatePart", "GetDate", "Left",
-        "Right", "CharIndex", "PRIMARY", "KEY", "constraint", "percent", "distinct"};
-    const std::size_t count = sizeof pieces / sizeof pieces[0];
-    std::uint64_t seed = 12345;
-    auto next = [&] {
-        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
-        return static_cast<std::size_t>(seed >> 33);
-    };
-    for (int round = 0; round < 3000; ++round) {
-        std::string sql;
-        const std::size_t length = 1 + next() % 40;
-        for (std::size_t i = 0; i < length; ++i) sql += std::string(pieces[next() % count]) + (next() % 3 ? " " : "");
+    for (const std::string& sql : test::RandomStatements(3000)) {
         try {
             (void)TranslateToSqlite(sql);
         } catch (const DatabaseError&) {
