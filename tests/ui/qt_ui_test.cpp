@@ -15,8 +15,8 @@
 #include <functional>
 
 #include "common/errors.h"
-#include "host/api/routines.h"
-#include "host/api/vandrel_api.h"
+#include "api/routines.h"
+#include "api/vandrel_api.h"
 #include "host/export_window.h"
 #include "support/test_support.h"
 #include "ui/console_ui.h"

@@ -1,7 +1,7 @@
-#include "host/api/vandrel_api.h"
+#include "api/vandrel_api.h"
 
 #include "common/errors.h"
-#include "host/api/routines.h"
+#include "api/routines.h"
 
 namespace vandrel::api {
 namespace {

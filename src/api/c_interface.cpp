@@ -9,7 +9,7 @@
 
 #include "common/errors.h"
 #include "common/regional.h"
-#include "host/api/vandrel_api.h"
+#include "api/vandrel_api.h"
 #include "saft/saft_export.h"
 #include "ui/ui.h"
 

@@ -1,4 +1,4 @@
-#include "host/api/routines.h"
+#include "api/routines.h"
 
 #include "flatfile/item_export.h"
 #include "saft/saft_export.h"
