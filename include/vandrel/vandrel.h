@@ -83,6 +83,11 @@ VANDREL_API void VandrelSetUserInterface(int32_t userInterface);
 /* The SAF-T file validates against the official schema when set (0: as always written). */
 VANDREL_API void VandrelSetSaftSchemaStrict(int32_t strict);
 
+/* The register model the journal-memory export names: a model family text and a model code
+ * (Windows-1252; NULL is the empty text). On a Sharp register (the family text contains
+ * "Sharp") the file names the model "S " and the code; otherwise, and when never set, "Pellox". */
+VANDREL_API void VandrelSetJournalModel(const char* modelFamily, const char* modelCode);
+
 /* The library's version, e.g. "0.1.0". */
 VANDREL_API const char* VandrelVersion(void);
 

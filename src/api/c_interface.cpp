@@ -10,6 +10,7 @@
 #include "common/errors.h"
 #include "common/regional.h"
 #include "api/vandrel_api.h"
+#include "journal/journal_export.h"
 #include "saft/saft_export.h"
 #include "ui/ui.h"
 
@@ -121,6 +122,11 @@ void VandrelSetUserInterface(int32_t userInterface) {
 }
 
 void VandrelSetSaftSchemaStrict(int32_t strict) { vandrel::saft::Settings().schemaStrict = strict != 0; }
+
+void VandrelSetJournalModel(const char* modelFamily, const char* modelCode) {
+    vandrel::journal::Settings().modelFamily = T(modelFamily);
+    vandrel::journal::Settings().modelCode = T(modelCode);
+}
 
 const char* VandrelVersion(void) { return vandrel::api::Version(); }
 

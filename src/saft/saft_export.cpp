@@ -45,6 +45,25 @@ bool EnsureDayReportTables(TF_Vandrel& window) {
     return true;
 }
 
+std::vector<std::string> TerminalList(TF_Vandrel& window, const std::string& fromDate,
+                                      const std::string& toDate, bool passOverFailingQuery) {
+    std::vector<std::string> terminals;
+    auto& q = window.qu_Slask;
+    for (const char* select : {"Select distinct TerminalID from VaruForsalj",
+                               "Select distinct TerminalID from VaruAterkop ",
+                               "Select distinct TerminalID from KassaBilj "}) {
+        try {
+            OpenQuery(q, {select, "Where " + DateCondition("Datum>=", fromDate),
+                          "AND " + DateCondition("Datum<=", toDate), "Order by TerminalID"});
+            for (; !q.Eof(); q.Next()) AddIfMissing(terminals, q.AsString("TerminalID"), true);
+        } catch (const std::exception&) {
+            if (!passOverFailingQuery) throw;
+        }
+    }
+    q.Close();
+    return terminals;
+}
+
 namespace {
 
 // The date range of the export as the two date lines of a statement.
@@ -316,22 +335,6 @@ void WriteBasics(SaftWriter& out, TF_Vandrel& window, const Range& range) {
     out.End("basics");
 }
 
-// The registers that sold, took returns or sold tickets in the range, in order of first
-// appearance. Each id is pasted into statements as a number, so it must be one.
-std::vector<std::string> TerminalList(TF_Vandrel& window, const Range& range) {
-    std::vector<std::string> terminals;
-    auto& q = window.qu_Slask;
-    for (const char* select : {"Select distinct TerminalID from VaruForsalj",
-                               "Select distinct TerminalID from VaruAterkop ",
-                               "Select distinct TerminalID from KassaBilj "}) {
-        OpenQuery(q, {select, range.WhereLine("Where"), range.AndLine(), "Order by TerminalID"});
-        for (; !q.Eof(); q.Next()) AddIfMissing(terminals, q.AsString("TerminalID"), true);
-    }
-    q.Close();
-    for (const std::string& t : terminals) SqlNumber(t, "Terminal id");
-    return terminals;
-}
-
 void WriteDocument(SaftWriter& out, TF_Vandrel& window, const Range& range,
                    PaymentMeansList& payments) {
     out.Line("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
@@ -354,7 +357,10 @@ void WriteDocument(SaftWriter& out, TF_Vandrel& window, const Range& range,
     out.Element("name", out.U(SaftWriter::First(q.AsString("LicensKodFaxmodul"), 100)));
     WriteAddress(out, "streetAddress", q, "BesAdr", "Ort", "PostNr");
     q.Close();
-    for (const std::string& terminal : TerminalList(window, range)) {
+    // Each id is pasted into statements as a number, so it must be one.
+    const std::vector<std::string> terminals = TerminalList(window, range.from, range.to);
+    for (const std::string& t : terminals) SqlNumber(t, "Terminal id");
+    for (const std::string& terminal : terminals) {
         out.Start("cashregister");
         out.Element("registerID", out.Plain(terminal, kString100));
         WriteTerminalEventsAndReports(out, window, terminal, range.from, range.to, payments);
