@@ -164,7 +164,7 @@ void WriteArticleEvents(JournalWriter& out, TF_Vandrel& window, const JournalCon
         const std::string quantity = q.AsString("Antal");
         const std::string unitPrice = q.AsString("EnhetsPris");
         const std::string price = q.AsString("Pris");
-        const std::string when = q.AsString("TidPunkt");
+        const std::string when = TimestampText(q, "TidPunkt");
         const std::string terminal = q.AsString("Terminalid");
         const std::string sign = q.AsString("sign");
         const FixedPoint4 vat = MoneyOrZero(q, "Vat");
@@ -244,7 +244,7 @@ void WriteProFormaReceipts(JournalWriter& out, TF_Vandrel& window, const Journal
         const std::string id = saft::SqlNumber(q.AsString("id"), "Pro-forma receipt id");
         const std::string serial = q.AsString("SN");
         const std::string terminal = q.AsString("terminalid");
-        const std::string when = IsoTimestamp(q.AsString("Tidpunkt"));
+        const std::string when = IsoTimestamp(TimestampText(q, "Tidpunkt"));
         const std::string nota = q.AsString("NotaNamn");
         const FixedPoint4 amount = Money(q.AsFloat("Belopp"));
         const FixedPoint4 discount = Money(q.AsFloat("Rabatt"));
@@ -270,7 +270,7 @@ void WriteProFormaReceipts(JournalWriter& out, TF_Vandrel& window, const Journal
                 std::string name = rows.AsString("VaruBeskrivning");
                 const std::string code = rows.AsString("Varukod");
                 const std::string groupName = rows.AsString("Text");
-                const std::string lineTime = rows.AsString("Tidpunkt");
+                const std::string lineTime = TimestampText(rows, "Tidpunkt");
                 if (!code.empty() && code != "0") {
                     name = HistoricArticleName(window, name, code, lineTime.substr(0, 10),
                                                lineTime.size() > 11 ? lineTime.substr(11, 5) : std::string());

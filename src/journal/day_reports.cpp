@@ -164,7 +164,7 @@ void WriteDayReports(JournalWriter& out, TF_Vandrel& window, const JournalContex
             out.Element("ForetagetsNamn", ctx.companyName);
             out.Element("OrganisationsnummerEllerPersonnummer", ctx.orgNumber);
             out.Element("DatumOchKlockslagNarRapportFramstalls",
-                        q.AsString("Datum") + "T" + q.AsString("Tid"));
+                        DateText(q, "Datum") + "T" + q.AsString("Tid"));
             if (z) out.Element("LopnummerForZdagrapport", GetField(q.AsString("Funktion"), 2, ';'));
             out.Element("Kassabeteckning", TerminalText(terminal));
             if (z) {

@@ -1,5 +1,6 @@
 #include "journal/journal_export.h"
 
+#include <cstdio>
 #include <ctime>
 #include <functional>
 #include <string>
@@ -25,6 +26,30 @@ JournalSettings& Settings() {
 std::string ModelText(const JournalSettings& settings) {
     if (settings.modelFamily.find("Sharp") != std::string::npos) return "S " + settings.modelCode;
     return "Pellox";
+}
+
+namespace {
+const db::DateTime* DateTimeOf(const db::Query& q, std::string_view column) {
+    const db::Value& v = q.FieldByName(column).AsVariant();
+    return v.type == db::Value::Type::DateTime ? &v.dateTime : nullptr;
+}
+}  // namespace
+
+std::string DateText(const db::Query& q, std::string_view column) {
+    const db::DateTime* d = DateTimeOf(q, column);
+    if (!d) return q.AsString(column);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d->year, d->month, d->day);
+    return text;
+}
+
+std::string TimestampText(const db::Query& q, std::string_view column) {
+    const db::DateTime* d = DateTimeOf(q, column);
+    if (!d) return q.AsString(column);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", d->year, d->month, d->day,
+                  d->hour, d->minute, d->second);
+    return text;
 }
 
 std::string RegisterSerial(TF_Vandrel& window, const std::string& terminal) {

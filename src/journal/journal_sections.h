@@ -2,6 +2,10 @@
 // The sections of the journal's <Registreringar>, in the driver's order. Each appends its
 // events (or reports) and lets a failure pass on to the driver, which closes what the
 // section left open and appends the section's error event.
+#include <string>
+#include <string_view>
+
+#include "db/query.h"
 #include "host/export_window.h"
 #include "journal/journal_context.h"
 #include "journal/journal_writer.h"
@@ -34,6 +38,13 @@ inline bool IsCopyMode(ReceiptMode mode) {
 }
 void WriteReceipts(JournalWriter& out, TF_Vandrel& window, const JournalContext& ctx,
                    ReceiptMode mode);
+
+// ---- Dates -------------------------------------------------------------------------------------
+// A date column as the journal writes it, "YYYY-MM-DD", and a date-time column as
+// "YYYY-MM-DD hh:mm:ss" (midnight included), whatever the regional date format; a text
+// column as it is stored.
+std::string DateText(const db::Query& q, std::string_view column);
+std::string TimestampText(const db::Query& q, std::string_view column);
 
 // ---- Shared lookups -----------------------------------------------------------------------------
 // The name an article had at a moment (date "YYYY-MM-DD", clock "hh:mm"), from the

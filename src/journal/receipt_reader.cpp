@@ -76,7 +76,7 @@ bool ReceiptReader::Next(JournalReceipt& receipt) {
 void ReceiptReader::ReadHeader(JournalReceipt& r) {
     const db::Query& row = receipts_;
     r.number = SqlNumber(row.AsString("ForsNr"), "Receipt number");
-    r.date = row.AsString("Datum");
+    r.date = DateText(row, "Datum");
     r.clock = row.AsString("Klockslag");
     r.terminal = row.AsString("TerminalID");
     r.sign = row.AsString("Sign");
@@ -93,7 +93,7 @@ void ReceiptReader::ReadHeader(JournalReceipt& r) {
         // Each receipt its own print time: none when the copy print was not logged.
         try {
             OpenQuery(q, {"Select Datum, Klockslag from ForsKopiaUt where ForsNr = " + r.number});
-            if (!q.Eof()) r.copyPrintTime = q.AsString("Datum") + "T" + q.AsString("Klockslag");
+            if (!q.Eof()) r.copyPrintTime = DateText(q, "Datum") + "T" + q.AsString("Klockslag");
         } catch (const std::exception&) {
             r.copyPrintTime.clear();
         }

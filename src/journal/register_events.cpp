@@ -42,7 +42,7 @@ std::vector<std::string> HistoryStatement(const JournalContext& ctx, const char*
 
 // Date + "T" + clock + ":00".
 std::string EventTime(const db::Query& q, const char* clockColumn) {
-    return q.AsString("Datum") + "T" + q.AsString(clockColumn) + ":00";
+    return DateText(q, "Datum") + "T" + q.AsString(clockColumn) + ":00";
 }
 
 void CloseEvent(JournalWriter& out, const db::Query& q, const char* clockColumn) {

@@ -37,7 +37,7 @@ bool EnsureDayReportTables(TF_Vandrel& window) {
                       "Rubrik2  CHAR(50), Datum CHAR(10), Tid CHAR(5), Sign CHAR(6), TerminalID INT )"});
         ExecQuery(q, {"CREATE UNIQUE INDEX XKDagsRapport ON DagsRapport", "(", "LopNr", ")"});
         ExecQuery(q, {"Create Table DagsRapportRader (LopNr INT IDENTITY(1,1) NOT NULL, LopNrRad INT, "
-                      "VardeTyp INT, Varde Decimal(18,2) )"});
+                      "VardeTyp INT, Varde Decimal(18,2), Note VARCHAR(60) )"});
         ExecQuery(q, {"CREATE UNIQUE INDEX XKDagsRapportRader ON DagsRapportRader", "(", "LopNr", ")"});
     } catch (const std::exception&) {
         return false;
