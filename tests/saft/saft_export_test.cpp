@@ -2,6 +2,8 @@
 #include <libxml/parser.h>
 #include <libxml/xmlschemas.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -324,14 +326,40 @@ TEST_F(SaftExport, GoldenFile) {
     EXPECT_EQ(text, ReadFile(golden));
 }
 
-TEST_F(SaftExport, UnparsableFromDateEndsTheFileAfterTheHeaderTag) {
-    ui::RecordingUi ui;
-    TF_Vandrel window(ui, true);
-    EXPECT_THROW(ExportSAFT(window, "2024-13-45", "2024-03-31", Out()), InputError);
-    const auto lines = Lines(ReadFile(Out()));
-    ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[3], "<header>");
-    EXPECT_TRUE(ui.messages.empty());
+// A bound that is no date stops the export before anything is read or written.
+TEST_F(SaftExport, AnUnparsableBoundStopsTheExportBeforeItWrites) {
+    for (const auto& [from, to] : {std::pair{"2024-13-45", "2024-03-31"}, {"2024-03-01", "garbage"},
+                                   {"2024-03-01", "2024-03-31'"}}) {
+        ui::RecordingUi ui;
+        TF_Vandrel window(ui, true);
+        try {
+            ExportSAFT(window, from, to, Out());
+            ADD_FAILURE() << "no error for " << from << " " << to;
+        } catch (const InputError& e) {
+            EXPECT_NE(std::string(e.what()).find("is not a date: give it as yyyy-mm-dd"), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(std::filesystem::exists(Out()));
+        EXPECT_FALSE(std::filesystem::exists(Out() + ".incomplete"));
+        EXPECT_TRUE(ui.messages.empty());
+    }
+}
+
+// The bounds are read with the regional settings: a day-first date is not taken month-first
+// and a changed separator still finds the period's receipts.
+TEST_F(SaftExport, BoundsTypedInTheRegionalFormSelectThePeriod) {
+    const auto iso = Export("2024-03-01", "2024-03-31");
+    Regional().shortDateFormat = "dd/mm/yyyy";
+    Regional().dateSeparator = '.';
+    const auto regional = Export("01.03.2024", "31.03.2024");
+    ResetRegionalSettings();
+    auto receipts = [](const std::vector<std::string>& lines) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [](const std::string& l) { return l.rfind("<nr>", 0) == 0; });
+    };
+    EXPECT_GT(receipts(iso), 0);
+    EXPECT_EQ(receipts(regional), receipts(iso));
+    EXPECT_TRUE(Has(regional, "<startDate>01.03.2024</startDate>"));
+    EXPECT_TRUE(Has(regional, "<fiscalYear>2024</fiscalYear>"));
 }
 
 TEST_F(SaftExport, AQueryErrorPassesOnAfterSavingWhatWasGathered) {
@@ -369,11 +397,7 @@ TEST(SaftDayReportTables, CreatedWhenMissing) {
 }
 
 TEST_F(SaftExport, ValuesPastedIntoSqlAreSafe) {
-    // An apostrophe in a date text stays inside its literal.
-    auto lines = Export("2024-03-01", "2024-03-31'");
-    EXPECT_EQ(lines.back(), "</auditfile>");
-    EXPECT_TRUE(Has(lines, "<endDate>2024-03-31&apos;</endDate>"));
-
+    // (A date text with an apostrophe is no date: AnUnparsableBoundStopsTheExportBeforeItWrites.)
     // A terminal id that is not a number is not pasted into a statement: the export stops
     // with an error naming it, and what was gathered is in the file.
     saft::test::Exec(*session_, {"insert into KassaBilj (ID, TerminalID, Datum, Status) values "
@@ -386,7 +410,7 @@ TEST_F(SaftExport, ValuesPastedIntoSqlAreSafe) {
     } catch (const Error& e) {
         EXPECT_NE(std::string(e.what()).find("'1 or 1=1' is not a number"), std::string::npos) << e.what();
     }
-    lines = Lines(ReadFile(Out()));
+    const auto lines = Lines(ReadFile(Out()));
     EXPECT_EQ(lines.back(), "</streetAddress>");
     EXPECT_TRUE(Has(lines, "<location>"));
     EXPECT_FALSE(Has(lines, "<cashregister>"));
