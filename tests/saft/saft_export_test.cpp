@@ -15,6 +15,7 @@
 #include "host/export_window.h"
 #include "saft/saft_export.h"
 #include "saft_fixture.h"
+#include "support/saft_schema.h"
 #include "support/test_support.h"
 #include "ui/recording_ui.h"
 
@@ -24,10 +25,6 @@ namespace {
 using vandrel::test::ReadFile;
 using vandrel::test::SourceDir;
 using vandrel::test::TempDir;
-
-std::string SchemaPath() {
-    return SourceDir() + "/../shared/formats/saft/Norwegian_SAF-T_Cash_Register_Schema_v_1.00.xsd";
-}
 
 std::vector<std::string> Lines(const std::string& file) {
     std::vector<std::string> lines;
@@ -73,34 +70,19 @@ void CollectXmlError(void* ctx, xmlErrorPtr e) {
     if (out->size() < 4000) *out += std::to_string(e->line) + ": " + (e->message ? e->message : "");
 }
 
-// Parses the file with libxml2 (well-formed, UTF-8); with a schema path also validates it.
-// Returns the errors, empty when all is well.
-std::string XmlErrors(const std::string& path, const std::string& schemaPath = {}) {
+// Parses the file with libxml2 (well-formed, UTF-8). Returns the errors, empty when all is well.
+std::string XmlErrors(const std::string& path) {
     std::string errors;
     xmlSetStructuredErrorFunc(&errors, CollectXmlError);
     xmlDocPtr doc = xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET);
-    if (!doc) {
-        xmlSetStructuredErrorFunc(nullptr, nullptr);
-        return errors.empty() ? "not well-formed" : errors;
-    }
-    if (!schemaPath.empty()) {
-        xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(schemaPath.c_str());
-        xmlSchemaPtr schema = xmlSchemaParse(parser);
-        if (!schema) {
-            errors += "schema not readable";
-        } else {
-            xmlSchemaValidCtxtPtr valid = xmlSchemaNewValidCtxt(schema);
-            xmlSchemaSetValidStructuredErrors(valid, CollectXmlError, &errors);
-            if (xmlSchemaValidateDoc(valid, doc) != 0 && errors.empty()) errors = "invalid";
-            xmlSchemaFreeValidCtxt(valid);
-            xmlSchemaFree(schema);
-        }
-        xmlSchemaFreeParserCtxt(parser);
-    }
-    xmlFreeDoc(doc);
     xmlSetStructuredErrorFunc(nullptr, nullptr);
+    if (!doc) return errors.empty() ? "not well-formed" : errors;
+    xmlFreeDoc(doc);
     return errors;
 }
+
+// The file checked against the tax administration's schema: empty when it validates.
+std::string SchemaErrors(const std::string& path) { return vandrel::test::SaftSchemaErrors(ReadFile(path)); }
 
 class SaftExport : public ::testing::Test {
 protected:
@@ -275,10 +257,22 @@ TEST_F(SaftExport, MasterDataAndRegisters) {
     EXPECT_NE(all.find("<registerID>3</registerID>\n</cashregister>"), std::string::npos);
 }
 
+// The validator the tests rely on, on the example the tax administration publishes with its
+// schema: valid as published, and invalid once a required element is taken out.
+TEST(SaftSchema, PublishedExampleValidatesAndAMissingElementDoesNot) {
+    const std::string example = ReadFile(SourceDir() + "/tests/data/saft/example-cash-register.xml");
+    EXPECT_EQ(vandrel::test::SaftSchemaErrors(example), "");
+    std::string broken = example;
+    const std::size_t start = broken.find("<curCode>");
+    ASSERT_NE(start, std::string::npos);
+    broken.erase(start, broken.find("</curCode>") + 10 - start);
+    EXPECT_NE(vandrel::test::SaftSchemaErrors(broken), "");
+}
+
 TEST_F(SaftExport, SchemaStrictFileValidates) {
     Settings().schemaStrict = true;
     const auto lines = Export();
-    EXPECT_EQ(XmlErrors(Out(), SchemaPath()), "");
+    EXPECT_EQ(SchemaErrors(Out()), "");
     EXPECT_TRUE(Has(lines, "<transTime>10:00:00</transTime>"));
     EXPECT_TRUE(Has(lines, "<eMail>ola@example.no</eMail>"));
     EXPECT_TRUE(Has(lines, "<ledgerAccount>"));
@@ -287,7 +281,7 @@ TEST_F(SaftExport, SchemaStrictFileValidates) {
     Settings().schemaStrict = false;
     Export();
     EXPECT_EQ(XmlErrors(Out()), "");
-    EXPECT_NE(XmlErrors(Out(), SchemaPath()), "");
+    EXPECT_NE(SchemaErrors(Out()), "");
 }
 
 // The version is the one guarded read: without it the default file leaves the line out; the
@@ -301,7 +295,7 @@ TEST_F(SaftExport, SoftwareVersionLineWhenTheVersionIsLongOrMissing) {
     saft::test::Exec(*session_, {"drop table VersionInfo"});
     auto lines = Export();
     EXPECT_TRUE(Has(lines, "<softwareVersion>38.5</softwareVersion>"));
-    EXPECT_EQ(XmlErrors(Out(), SchemaPath()), "");
+    EXPECT_EQ(SchemaErrors(Out()), "");
     Settings().schemaStrict = false;
     lines = Export();
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
@@ -410,7 +404,10 @@ TEST(SaftExportDemo, DemoShopIsWellFormedAndStrictValidates) {
         const std::string file = ReadFile(dir.file("demo.xml"));
         EXPECT_TRUE(IsValidUtf8(file));
         EXPECT_NE(file.find("<cashtransaction>"), std::string::npos);
-        EXPECT_EQ(XmlErrors(dir.file("demo.xml"), strict ? SchemaPath() : ""), "") << "strict " << strict;
+        EXPECT_EQ(XmlErrors(dir.file("demo.xml")), "") << "strict " << strict;
+        if (strict) {
+            EXPECT_EQ(SchemaErrors(dir.file("demo.xml")), "");
+        }
     }
     Settings().schemaStrict = false;
     db::SetCurrentSession(nullptr);
