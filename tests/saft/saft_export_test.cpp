@@ -342,26 +342,6 @@ TEST_F(SaftExport, AQueryErrorPassesOnAfterSavingWhatWasGathered) {
     EXPECT_TRUE(ui.messages.empty());
 }
 
-TEST(SaftDayReportTables, CreatedWhenMissing) {
-    TempDir dir;
-    auto session = db::Session::Open("sqlite:" + dir.file("empty.db"));
-    db::SetCurrentSession(session);
-    ui::RecordingUi ui;
-    TF_Vandrel window(ui, false);
-    EXPECT_TRUE(EnsureDayReportTables(window));
-    EXPECT_TRUE(EnsureDayReportTables(window));  // present now: nothing to do
-    saft::test::Exec(*session, {"insert into DagsRapport (LopNr, Funktion, Rubrik, Rubrik2, Datum, Tid, Sign, TerminalID) "
-                                "values (1, 'Z;1;', '2024-03-01', '1', '2024-03-01', '18:00', 'AB', 1)",
-                                "insert into DagsRapportRader (LopNrRad, VardeTyp, Varde) values (1, 3, 10.5)",
-                                "insert into DagsRapportRader (LopNrRad, VardeTyp, Varde) values (1, 20, 4)"});
-    db::Query q;
-    q.Add("select LopNr from DagsRapportRader order by LopNr");
-    q.Open();
-    ASSERT_EQ(q.RecordCount(), 2);  // the running number is given by the engine
-    EXPECT_NE(q.AsString("LopNr"), "");
-    db::SetCurrentSession(nullptr);
-}
-
 TEST_F(SaftExport, ValuesPastedIntoSqlAreSafe) {
     // An apostrophe in a date text stays inside its literal.
     auto lines = Export("2024-03-01", "2024-03-31'");

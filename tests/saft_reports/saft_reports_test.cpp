@@ -15,6 +15,7 @@
 #include "saft/payment_means.h"
 #include "saft/saft_reports.h"
 #include "saft/saft_writer.h"
+#include "support/backends.h"
 #include "support/saft_schema.h"
 #include "support/test_support.h"
 #include "ui/recording_ui.h"
@@ -487,9 +488,7 @@ class SaftReportsBackendTest : public SaftReportsTest,
                                public ::testing::WithParamInterface<std::string> {
 protected:
     std::string ConnectionString() const override {
-        if (GetParam() == "sqlite") return SaftReportsTest::ConnectionString();
-        return "odbc:Driver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so;Database=" +
-               dir_.file("shop.db") + ";VandrelDialect=SQLite;";
+        return test::BackendConnectionString(GetParam(), dir_.file("shop.db"));
     }
 };
 
