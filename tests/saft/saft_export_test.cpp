@@ -124,7 +124,7 @@ TEST_F(SaftExport, FixtureReceipts) {
     EXPECT_EQ(r1001[5], "<transAmntEx>0</transAmntEx>");
 
     // A returns-only receipt: negative sums, every line 11006 with the stored row amounts,
-    // a VAT summary credited, and cash of -75 (the returned VAT counts back in).
+    // a VAT summary credited, and the whole returned amount, net plus VAT, refunded in cash.
     const auto r1002 = Transaction(lines, "1002");
     const std::vector<std::string> expected1002 = {
         "<cashtransaction>", "<nr>1002</nr>", "<transID>1002</transID>", "<transType>11006</transType>",
@@ -138,7 +138,7 @@ TEST_F(SaftExport, FixtureReceipts) {
         "<vatBasAmnt>100</vatBasAmnt>", "<accID>3010</accID>", "</vat>", "</ctLine>",
         "<vat>", "<vatCode>2</vatCode>", "<vatPerc>15</vatPerc>", "<vatAmnt>25</vatAmnt>",
         "<vatAmntTp>C</vatAmntTp>", "<vatBasAmnt>100</vatBasAmnt>", "<accID>3010</accID>", "</vat>",
-        "<payment>", "<paymentType>12001</paymentType>", "<paidAmnt>-75</paidAmnt>", "</payment>",
+        "<payment>", "<paymentType>12001</paymentType>", "<paidAmnt>-125</paidAmnt>", "</payment>",
         "<signature></signature>", "<keyVersion></keyVersion>", "<receiptNum>1</receiptNum>",
         "<receiptCopyNum>0</receiptCopyNum>", "<receiptProformaNum>0</receiptProformaNum>",
         "<receiptDeliveryNum>0</receiptDeliveryNum>", "<voidTransaction>false</voidTransaction>",
@@ -195,9 +195,8 @@ TEST_F(SaftExport, SalesAndReturnsThatCancelInDecimalsNetToExactlyZero) {
     EXPECT_NE(t1007.find("</ctLine>\n<vat>\n<vatCode>3</vatCode>\n<vatPerc>25</vatPerc>\n"
                          "<vatAmnt>0</vatAmnt>\n<vatAmntTp>D</vatAmntTp>\n<vatBasAmnt>0</vatBasAmnt>"),
               std::string::npos) << t1007;
-    // The cash payment counts the returned VAT back in, as every receipt's breakdown does.
-    EXPECT_NE(t1007.find("<paymentType>12001</paymentType>\n<paidAmnt>0.15</paidAmnt>"),
-              std::string::npos) << t1007;
+    // The return refunds the whole sale: nothing is left to pay, so no payment at all.
+    EXPECT_EQ(t1007.find("<payment>"), std::string::npos) << t1007;
 }
 
 // A returned line takes the decimal quantity kept for it as a return, not that of a sold line
