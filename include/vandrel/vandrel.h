@@ -88,6 +88,10 @@ VANDREL_API void VandrelSetSaftSchemaStrict(int32_t strict);
  * "Sharp") the file names the model "S " and the code; otherwise, and when never set, "Pellox". */
 VANDREL_API void VandrelSetJournalModel(const char* modelFamily, const char* modelCode);
 
+/* Where PurplyExportTransactions writes its JSON file (Windows-1252 path; NULL or "": the file
+ * "purply.json" in the program directory). */
+VANDREL_API void VandrelSetPurplyOutputPath(const char* path);
+
 /* The library's version, e.g. "0.1.0". */
 VANDREL_API const char* VandrelVersion(void);
 

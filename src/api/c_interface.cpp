@@ -11,6 +11,7 @@
 #include "common/regional.h"
 #include "api/vandrel_api.h"
 #include "journal/journal_export.h"
+#include "purply/purply_export.h"
 #include "saft/saft_export.h"
 #include "ui/ui.h"
 
@@ -127,6 +128,7 @@ void VandrelSetJournalModel(const char* modelFamily, const char* modelCode) {
     vandrel::journal::Settings().modelFamily = T(modelFamily);
     vandrel::journal::Settings().modelCode = T(modelCode);
 }
+void VandrelSetPurplyOutputPath(const char* path) { vandrel::purply::Settings().outputPath = T(path); }
 
 const char* VandrelVersion(void) { return vandrel::api::Version(); }
 

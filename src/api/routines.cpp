@@ -2,6 +2,7 @@
 
 #include "flatfile/item_export.h"
 #include "journal/journal_export.h"
+#include "purply/purply_export.h"
 #include "saft/saft_export.h"
 
 namespace vandrel::api {
@@ -12,6 +13,7 @@ Routines BuiltRoutines() {
     r.exportItems = &flatfile::ExportItems;
     r.exportSaft = &saft::ExportSAFT;
     r.exportXmlJournal = &journal::ExportXMLJournal;
+    r.purplyExportTransactions = &purply::PurplyExportTransactions;
     return r;
 }
 
