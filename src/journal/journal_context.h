@@ -7,8 +7,8 @@
 namespace vandrel::journal {
 
 struct JournalContext {
-    // The period as the host gave it (written to the file), and as pasted between the
-    // apostrophes of a statement (apostrophes doubled).
+    // The period as the host gave it (written to the file), and as the statements compare
+    // the stored dates with it ("YYYY-MM-DD", whatever the regional date format).
     std::string start, end;
     std::string startSql, endSql;
     std::string terminal;  // the requesting register, as a number text

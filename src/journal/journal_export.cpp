@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "common/dates.h"
 #include "common/output_file.h"
 #include "common/text.h"
 #include "journal/journal_context.h"
@@ -143,7 +144,7 @@ void WriteOpeningElement(JournalWriter& out, TF_Vandrel& window, JournalContext&
 
     ctx.registerDesignation = "Ulmar AB Sorvik";
     ctx.modelText = ModelText(Settings());
-    ctx.terminals = saft::TerminalList(window, ctx.start, ctx.end, true);
+    ctx.terminals = saft::TerminalList(window, ctx.startSql, ctx.endSql, true);
 
     out.Element("InloggadAnvandareVidExportAvDataFranJournalminnet",
                 ctx.userSign + "(" + ctx.userName + ")");
@@ -260,18 +261,19 @@ void WriteRegistrations(JournalWriter& out, TF_Vandrel& window, const JournalCon
 
 void ExportXMLJournal(TF_Vandrel& window, const std::string& startDate, const std::string& endDate,
                       const std::string& outputPath, std::int32_t terminal) {
+    JournalContext ctx;
+    ctx.start = startDate;
+    ctx.end = endDate;
+    // A bound that is no date stops the export before anything is read or written.
+    ctx.startSql = PeriodDateForSql(startDate);
+    ctx.endSql = PeriodDateForSql(endDate);
+    ctx.terminal = std::to_string(terminal);
+
     saft::EnsureDayReportTables(window);
     auto& q = window.qu_Slask;
     OpenQuery(q, {"Select DLR from Foretag"});
     const std::string dlr = q.Eof() ? std::string() : q.AsString("DLR");
     q.Close();
-
-    JournalContext ctx;
-    ctx.start = startDate;
-    ctx.end = endDate;
-    ctx.startSql = SqlEscape(startDate);
-    ctx.endSql = SqlEscape(endDate);
-    ctx.terminal = std::to_string(terminal);
 
     AtomicOutputFile file(outputPath);
     JournalWriter out(file.stream());

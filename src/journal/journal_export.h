@@ -21,8 +21,9 @@ std::string ModelText(const JournalSettings& settings);
 
 // The routine behind ExportXMLJournal. The file is written as it is produced and replaces
 // outputPath at the end. A section that fails leaves its lines, closed, and an error event,
-// and the export goes on; only a failure before the file starts (the day-report tables, the
-// company flag) or of writing the file passes on, and then no file is written.
+// and the export goes on; only a failure before the file starts (a bound that is no date, the
+// day-report tables, the company flag) or of writing the file passes on, and then no file is
+// written.
 void ExportXMLJournal(TF_Vandrel& window, const std::string& startDate, const std::string& endDate,
                       const std::string& outputPath, std::int32_t terminal);
 

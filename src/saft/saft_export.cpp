@@ -358,7 +358,7 @@ void WriteDocument(SaftWriter& out, TF_Vandrel& window, const Range& range,
     WriteAddress(out, "streetAddress", q, "BesAdr", "Ort", "PostNr");
     q.Close();
     // Each id is pasted into statements as a number, so it must be one.
-    const std::vector<std::string> terminals = TerminalList(window, range.from, range.to);
+    const std::vector<std::string> terminals = TerminalList(window, range.fromSql, range.toSql);
     for (const std::string& t : terminals) SqlNumber(t, "Terminal id");
     for (const std::string& terminal : terminals) {
         out.Start("cashregister");

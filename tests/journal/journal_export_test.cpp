@@ -12,6 +12,7 @@
 #include "common/codec.h"
 #include "common/errors.h"
 #include "common/regional.h"
+#include "common/text.h"
 #include "db/demo/demo_shop.h"
 #include "db/query.h"
 #include "db/session.h"
@@ -385,9 +386,7 @@ TEST_F(JournalExport, ValuesPastedIntoSqlAreSafe) {
                 "insert into HistorikArtikel (ID, TransTyp, Origin, Varukod, GruppID, Antal, EnhetsPris, Pris, Vat, "
                 "Rabatt, RabattTyp, TidPunkt, TerminalID, Sign, NotaNamn) values "
                 "(11, 1, 1, 'O''Boy', 2, 1, 5, 5, 25, 0, 0, '2024-03-12 10:00:00', 1, 'AB', '')"});
-    Lines lines = Export("2024-03-01", "2024-03-31'");
-    EXPECT_TRUE(Has(lines, "<ValdSluttidpunktForExportAvDataFranJournalminnet>2024-03-31&apos;"
-                           "</ValdSluttidpunktForExportAvDataFranJournalminnet>"));
+    Lines lines = Export();
     EXPECT_TRUE(Has(lines, "<IdentitetsbeteckningForRegistreringAvArtiklar>O&apos;Boy</IdentitetsbeteckningForRegistreringAvArtiklar>"));
     const std::string all = Joined(lines);
     // The opening element's error event stands where the element ended, before the list.
@@ -419,6 +418,27 @@ TEST_F(JournalExport, MissingDayReportTablesAreMadeWithTheirNoteColumn) {
     db::Query q;
     q.Add("select LopNrRad, VardeTyp, Varde, Note from DagsRapportRader");
     EXPECT_NO_THROW(q.Open());
+}
+
+// The bounds are dates typed with the regional settings (or yyyy-mm-dd), compared in the
+// stored form; the file names them as typed. A bound that is no date stops the export before
+// it reads or writes anything.
+TEST_F(JournalExport, PeriodBoundsAreDatesInTheRegionalForm) {
+    const std::string iso = Blanked(Export());
+    Regional().shortDateFormat = "dd/mm/yyyy";
+    Regional().dateSeparator = '.';
+    std::string regional = Blanked(Export("01.03.2024", "31.03.2024"));
+    ReplaceText("01.03.2024", regional, "2024-03-01", false);
+    ReplaceText("31.03.2024", regional, "2024-03-31", false);
+    EXPECT_EQ(regional, iso);
+
+    vandrel::test::WriteFile(Out(), "previous");
+    for (const char* bound : {"2024-03-31'", "2024-02-30", "", "yesterday"}) {
+        ui::RecordingUi ui;
+        TF_Vandrel window(ui, true);
+        EXPECT_THROW(ExportXMLJournal(window, "01.03.2024", bound, Out(), 1), InputError) << bound;
+        EXPECT_EQ(ReadFile(Out()), "previous");
+    }
 }
 
 // Nothing is written when the file cannot start, and the previous file stays; a folder is
