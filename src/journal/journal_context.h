@@ -1,6 +1,7 @@
 #pragma once
 // What the journal's sections share: the period, and the texts the opening element gathers
-// once for the whole file.
+// once for the whole file. The event counter lives with the writer (JournalWriter), which
+// numbers every event it opens.
 #include <string>
 #include <vector>
 

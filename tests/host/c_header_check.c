@@ -19,7 +19,7 @@ const AnyFunction kVandrelCFunctions[] = {
     (AnyFunction)VandrelLastErrorKind, (AnyFunction)VandrelLastErrorMessage,
     (AnyFunction)VandrelGetRegionalSettings, (AnyFunction)VandrelSetRegionalSettings,
     (AnyFunction)VandrelSetUserInterface, (AnyFunction)VandrelSetSaftSchemaStrict,
-    (AnyFunction)VandrelVersion,
+    (AnyFunction)VandrelSetJournalModel, (AnyFunction)VandrelVersion,
 };
 
 /* A C host's call: window, session, texts (NULL is the empty text), integers. */
