@@ -1,5 +1,8 @@
-// The exports' own statements run on the demo shop as written and find what they look for:
-// no ambiguous or missing column, and rows for every kind of record they read.
+// The statements of the exports still to come (sales per day, journal, Purply, service book,
+// people counter) run on the demo shop and find what they look for: no ambiguous or missing
+// column, and rows for every kind of record they read. Written out here until each export
+// exists; then its statements are recorded from the export itself, as the item and SAF-T
+// exports' are (exported_statements_test.cpp), and its tests here go.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -38,9 +41,14 @@ protected:
         return query_;
     }
     int Rows(const std::vector<std::string>& lines) { return Open(lines).RecordCount(); }
+    // The column of the first row; a statement that finds no row fails the test.
     std::string First(const std::vector<std::string>& lines, const std::string& column) {
         db::Query& q = Open(lines);
-        return q.Eof() ? std::string("<no row>") : q.AsString(column);
+        if (q.Eof()) {
+            ADD_FAILURE() << "no row for:\n" << Cp1252ToUtf8(q.Text());
+            return "";
+        }
+        return q.AsString(column);
     }
 
     static std::unique_ptr<test::TempDir> dir_;
@@ -62,42 +70,6 @@ TEST_F(ExportStatements, SalesPerDayByGroupAndSupplier) {
     // The group's rate comes first; the day's VAT sum reads as "Moms_1".
     EXPECT_TRUE(query_.AsString("Moms") == "25" || query_.AsString("Moms") == "12" || query_.AsString("Moms") == "6");
     EXPECT_TRUE(query_.HasField("Moms_1"));
-}
-
-TEST_F(ExportStatements, SaftEventsDayReportsAndReceipts) {
-    EXPECT_GT(Rows({"Select * from Historik H, HistorikData HD", "Where H.Datum>='" + kFrom + "'", "AND H.Datum<='" + kTo + "'",
-                    "AND HD.LopNr = H.LopNrData", "And TerminalID = 1", "Order by Datum, Klockslag"}),
-              0);
-    const std::string day = First({"Select * from Dagsrapport where (SubString(Funktion,1,1) = 'Z' or SubString(Funktion,1,1)= 'X') ",
-                                   "AND Rubrik>='" + kFrom + "'", "AND Rubrik<='" + kTo + "'", "And Rubrik2='1'", "Order by Datum, Tid"},
-                                  "Rubrik");
-    ASSERT_EQ(day.size(), 10u) << day;
-    EXPECT_GT(Rows({"select SUM(QTY) Antal, Sum(NettoBelopp*Qty) Netto, Sum(MomsBelopp*Qty) Moms, G.Text, F.Varugrupp from varuforsalj F, Vargrupp G where G.GRuppID=F.Varugrupp",
-                    "And G.Forsaljning = 0", "And Datum ='" + day + "'", "and TerminalID=1", "And Klockslag <='18:00'", "And ForsNr <=999999",
-                    "And ForsNr <> -1", "group by F.Varugrupp, G.Text", "Order by G.Text"}),
-              0);
-    Rows({"select Sum(Qty) Antal, Sum(NettoBelopp*Qty) Netto, Sum(MomsBelopp*Qty) Moms, G.Text, F.Varugrupp from VaruAterkop F, Vargrupp G where G.GRuppID=F.Varugrupp",
-          "And G.Forsaljning = 0", "And Datum ='" + day + "'", "And (Select Count(*) From VaruForsalj where Varugrupp=G.GruppID and datum='" + day + "'",
-          "and TerminalID=1", "and ForsNr<>-1", ")=0", "and TerminalID=1", "and ForsNr<>-1", "group by F.Varugrupp, G.Text", "Order by G.Text"});
-    EXPECT_GT(Rows({"select SUM(QTY), Sum(NettoBelopp*Qty) Netto, Sum(MomsBelopp*Qty) Moms, G.Moms, G.Konto from varuforsalj F, Vargrupp G where G.GRuppID=F.Varugrupp",
-                    "And G.Forsaljning = 0", "And Datum ='" + day + "'", "and TerminalID=1", "And ForsNr <> -1", "group by G.Moms, G.Konto", "Order by G.Moms"}),
-              0);
-    EXPECT_EQ(First({"select Count(*) Antal, ISNull(Sum(Belopp),0) Belopp from KB_TransDricks", "Where Datum='" + day + "'", "and TerminalID=1"}, "Antal").empty(), false);
-    Rows({"select H.*, HD.Handelse from Historik H", "Left outer join HistorikData HD on (HD.LopNr = H.LopNrData)", "Where (H.Status = 2 or H.Status = 3)",
-          "AND Datum='" + day + "'", "AND H.TerminalID=1", "Order by Klockslag ASC"});
-    EXPECT_GT(Rows({"select Count(*) Antal, IsNull(Sum(Amount),0) Summa, IsNull(Amount2,0) Grupp from Historik where Status = 4", "AND Datum>='" + kFrom + "'",
-                    "AND TerminalID=1", "Group by Amount2"}),
-              0);
-    Rows({"select Count(*) Antal, IsNull( Sum( (V.NettoBelopp+V.MomsBelopp)*V.Qty),0) Summa, V.Varugrupp, VG.text from VaruJusterat V, VarGrupp VG",
-          "Where V.Datum='" + day + "'", "AND V.TerminalID=1", "Group by V.Varugrupp, VG.Text"});
-    EXPECT_GT(Rows({"select TerminalID, ForsNr, LopNr, Klockslag, datum, Pkop, qty, varukod, varugrupp, sign, nettobelopp, MomsBelopp, 0 As Status2 from varuforsalj ",
-                    "where Datum >='" + kFrom + "'", "and Datum<='" + kTo + "'", "and ForsNr <> -1 ", "AND TerminalID=1",
-                    "union select TerminalID, ForsNr, LopNr, Klockslag, datum, Pkop, qty, varukod, varugrupp, sign, nettobelopp, MomsBelopp, 1 as Status2 from varuaterkop ",
-                    "where Datum >='" + kFrom + "'", "and Datum<='" + kTo + "'", "and ForsNr <> -1 ", "AND TerminalID=1", "order by forsNr, LopNr"}),
-              0);
-    const std::string receipt = First({"Select SalongNr from KassaBilj where Status = 'O' And BioTyp = 'AVR' "}, "SalongNr");
-    EXPECT_NE(First({"Select IsNull(Sum(Rekvis),0) Rounding from Kassabilj where Status = 'O' ", "And BioTyp = 'AVR' ", "And SalongNr=" + receipt}, "Rounding"), "0");
-    EXPECT_NE(First({"Select Code from ForsControl where ForsNr=" + receipt}, "Code").find(';'), std::string::npos);
 }
 
 TEST_F(ExportStatements, JournalOpeningAndRegisterEvents) {

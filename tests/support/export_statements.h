@@ -1,0 +1,67 @@
+#pragma once
+// The statements the finished exports send, recorded as they run on the demo shop: the
+// statement tests check them, the translation benchmark translates them. Header-only, so
+// that the benchmark needs no test library.
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "db/demo/demo_shop.h"
+#include "db/session.h"
+#include "flatfile/item_export.h"
+#include "host/export_window.h"
+#include "saft/saft_export.h"
+#include "support/recording_connection.h"
+#include "ui/recording_ui.h"
+
+namespace vandrel::test {
+
+// An item definition that asks for every lookup of the item export, of the suppliers whose
+// note holds "portalen" (all of the demo shop's).
+inline constexpr const char* kEveryItemLookup =
+    "[GENERAL]\r\nSEPARATOR=;\r\nSUPPLIER_CODE=portalen\r\n"
+    "[ITEM]\r\nITEMNO=1\r\nLABEL=2\r\nCONTENTDECL=3\r\nINFORMATION=4\r\nFREEFIELD5=7\r\n"
+    "[SUPPLIER]\r\nSURCHARGE=5\r\n"
+    "[CASHREGISTER]\r\nCOMPANYNAME=6\r\n";
+
+// Makes the demo shop of a year (seed 11, 300 receipts over three registers) in the SQLite
+// file `directory`/shop.db, opened through `connectionString` (which names that file), with
+// its host directory; then runs the item export of the demo's "ARTIKLAR" definition and of
+// one with every lookup, and the SAF-T file of the year. Returns every statement sent, in
+// order; the export's messages, if any, go to `messages`.
+inline std::vector<SentStatement> RecordExportStatements(const std::string& connectionString,
+                                                         const std::string& directory,
+                                                         std::vector<std::string>* messages = nullptr) {
+    namespace fs = std::filesystem;
+    const fs::path dir(directory);
+    auto shop = db::Session::Open(connectionString);
+    demo::MakeDemoShop(*shop, {300, 11});
+    demo::MakeDemoHostDirectory((dir / "host").string());
+    fs::create_directories(dir / "host" / "EXPORT" / "LOOKUPS");
+    std::ofstream((dir / "host" / "EXPORT" / "LOOKUPS" / "utdata.txt").string(), std::ios::binary) << kEveryItemLookup;
+
+    auto sent = std::make_shared<std::vector<SentStatement>>();
+    const auto previous = db::CurrentSession();
+    db::SetCurrentSession(RecordingSession(shop, sent));
+    ui::RecordingUi ui;
+    try {
+        for (const char* definition : {"ARTIKLAR", "LOOKUPS"}) {
+            TF_Vandrel window(ui, false);
+            flatfile::ExportItems(window, (dir / "host").string(), definition, (dir / "items.txt").string());
+        }
+        TF_Vandrel window(ui, false);
+        saft::ExportSAFT(window, "2024-01-01", "2024-12-31", (dir / "saft.xml").string());
+    } catch (...) {
+        db::SetCurrentSession(previous);
+        throw;
+    }
+    db::SetCurrentSession(previous);
+    if (messages)
+        for (const auto& m : ui.messages) messages->push_back(m.text);
+    return std::move(*sent);
+}
+
+}  // namespace vandrel::test
