@@ -2,6 +2,8 @@
 #include <libxml/parser.h>
 #include <libxml/xmlschemas.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -122,7 +124,7 @@ TEST_F(SaftExport, FixtureReceipts) {
     EXPECT_EQ(r1001[5], "<transAmntEx>0</transAmntEx>");
 
     // A returns-only receipt: negative sums, every line 11006 with the stored row amounts,
-    // a VAT summary credited, and cash of -75 (the returned VAT counts back in).
+    // a VAT summary credited, and the whole returned amount, net plus VAT, refunded in cash.
     const auto r1002 = Transaction(lines, "1002");
     const std::vector<std::string> expected1002 = {
         "<cashtransaction>", "<nr>1002</nr>", "<transID>1002</transID>", "<transType>11006</transType>",
@@ -136,7 +138,7 @@ TEST_F(SaftExport, FixtureReceipts) {
         "<vatBasAmnt>100</vatBasAmnt>", "<accID>3010</accID>", "</vat>", "</ctLine>",
         "<vat>", "<vatCode>2</vatCode>", "<vatPerc>15</vatPerc>", "<vatAmnt>25</vatAmnt>",
         "<vatAmntTp>C</vatAmntTp>", "<vatBasAmnt>100</vatBasAmnt>", "<accID>3010</accID>", "</vat>",
-        "<payment>", "<paymentType>12001</paymentType>", "<paidAmnt>-75</paidAmnt>", "</payment>",
+        "<payment>", "<paymentType>12001</paymentType>", "<paidAmnt>-125</paidAmnt>", "</payment>",
         "<signature></signature>", "<keyVersion></keyVersion>", "<receiptNum>1</receiptNum>",
         "<receiptCopyNum>0</receiptCopyNum>", "<receiptProformaNum>0</receiptProformaNum>",
         "<receiptDeliveryNum>0</receiptDeliveryNum>", "<voidTransaction>false</voidTransaction>",
@@ -193,9 +195,8 @@ TEST_F(SaftExport, SalesAndReturnsThatCancelInDecimalsNetToExactlyZero) {
     EXPECT_NE(t1007.find("</ctLine>\n<vat>\n<vatCode>3</vatCode>\n<vatPerc>25</vatPerc>\n"
                          "<vatAmnt>0</vatAmnt>\n<vatAmntTp>D</vatAmntTp>\n<vatBasAmnt>0</vatBasAmnt>"),
               std::string::npos) << t1007;
-    // The cash payment counts the returned VAT back in, as every receipt's breakdown does.
-    EXPECT_NE(t1007.find("<paymentType>12001</paymentType>\n<paidAmnt>0.15</paidAmnt>"),
-              std::string::npos) << t1007;
+    // The return refunds the whole sale: nothing is left to pay, so no payment at all.
+    EXPECT_EQ(t1007.find("<payment>"), std::string::npos) << t1007;
 }
 
 // A returned line takes the decimal quantity kept for it as a return, not that of a sold line
@@ -318,14 +319,40 @@ TEST_F(SaftExport, GoldenFile) {
     EXPECT_EQ(text, ReadFile(golden));
 }
 
-TEST_F(SaftExport, UnparsableFromDateEndsTheFileAfterTheHeaderTag) {
-    ui::RecordingUi ui;
-    TF_Vandrel window(ui, true);
-    EXPECT_THROW(ExportSAFT(window, "2024-13-45", "2024-03-31", Out()), InputError);
-    const auto lines = Lines(ReadFile(Out()));
-    ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[3], "<header>");
-    EXPECT_TRUE(ui.messages.empty());
+// A bound that is no date stops the export before anything is read or written.
+TEST_F(SaftExport, AnUnparsableBoundStopsTheExportBeforeItWrites) {
+    for (const auto& [from, to] : {std::pair{"2024-13-45", "2024-03-31"}, {"2024-03-01", "garbage"},
+                                   {"2024-03-01", "2024-03-31'"}}) {
+        ui::RecordingUi ui;
+        TF_Vandrel window(ui, true);
+        try {
+            ExportSAFT(window, from, to, Out());
+            ADD_FAILURE() << "no error for " << from << " " << to;
+        } catch (const InputError& e) {
+            EXPECT_NE(std::string(e.what()).find("is not a date: give it as yyyy-mm-dd"), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(std::filesystem::exists(Out()));
+        EXPECT_FALSE(std::filesystem::exists(Out() + ".incomplete"));
+        EXPECT_TRUE(ui.messages.empty());
+    }
+}
+
+// The bounds are read with the regional settings: a day-first date is not taken month-first
+// and a changed separator still finds the period's receipts.
+TEST_F(SaftExport, BoundsTypedInTheRegionalFormSelectThePeriod) {
+    const auto iso = Export("2024-03-01", "2024-03-31");
+    Regional().shortDateFormat = "dd/mm/yyyy";
+    Regional().dateSeparator = '.';
+    const auto regional = Export("01.03.2024", "31.03.2024");
+    ResetRegionalSettings();
+    auto receipts = [](const std::vector<std::string>& lines) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [](const std::string& l) { return l.rfind("<nr>", 0) == 0; });
+    };
+    EXPECT_GT(receipts(iso), 0);
+    EXPECT_EQ(receipts(regional), receipts(iso));
+    EXPECT_TRUE(Has(regional, "<startDate>01.03.2024</startDate>"));
+    EXPECT_TRUE(Has(regional, "<fiscalYear>2024</fiscalYear>"));
 }
 
 TEST_F(SaftExport, AQueryErrorPassesOnAfterSavingWhatWasGathered) {
@@ -343,11 +370,7 @@ TEST_F(SaftExport, AQueryErrorPassesOnAfterSavingWhatWasGathered) {
 }
 
 TEST_F(SaftExport, ValuesPastedIntoSqlAreSafe) {
-    // An apostrophe in a date text stays inside its literal.
-    auto lines = Export("2024-03-01", "2024-03-31'");
-    EXPECT_EQ(lines.back(), "</auditfile>");
-    EXPECT_TRUE(Has(lines, "<endDate>2024-03-31&apos;</endDate>"));
-
+    // (A date text with an apostrophe is no date: AnUnparsableBoundStopsTheExportBeforeItWrites.)
     // A terminal id that is not a number is not pasted into a statement: the export stops
     // with an error naming it, and what was gathered is in the file.
     saft::test::Exec(*session_, {"insert into KassaBilj (ID, TerminalID, Datum, Status) values "
@@ -360,7 +383,7 @@ TEST_F(SaftExport, ValuesPastedIntoSqlAreSafe) {
     } catch (const Error& e) {
         EXPECT_NE(std::string(e.what()).find("'1 or 1=1' is not a number"), std::string::npos) << e.what();
     }
-    lines = Lines(ReadFile(Out()));
+    const auto lines = Lines(ReadFile(Out()));
     EXPECT_EQ(lines.back(), "</streetAddress>");
     EXPECT_TRUE(Has(lines, "<location>"));
     EXPECT_FALSE(Has(lines, "<cashregister>"));
