@@ -30,8 +30,9 @@ inline constexpr const char* kEveryItemLookup =
 // Makes the demo shop of a year (seed 11, 300 receipts over three registers) in the SQLite
 // file `directory`/shop.db, opened through `connectionString` (which names that file), with
 // its host directory; then runs the item export of the demo's "ARTIKLAR" definition and of
-// one with every lookup, and the SAF-T file of the year. Returns every statement sent, in
-// order; the export's messages, if any, go to `messages`.
+// one with every lookup (items-ARTIKLAR.txt, items-LOOKUPS.txt), and the SAF-T file of the
+// year (saft.xml), all in `directory`. Returns every statement sent, in order; the exports'
+// messages, if any, go to `messages`.
 inline std::vector<SentStatement> RecordExportStatements(const std::string& connectionString,
                                                          const std::string& directory,
                                                          std::vector<std::string>* messages = nullptr) {
@@ -50,7 +51,8 @@ inline std::vector<SentStatement> RecordExportStatements(const std::string& conn
     try {
         for (const char* definition : {"ARTIKLAR", "LOOKUPS"}) {
             TF_Vandrel window(ui, false);
-            flatfile::ExportItems(window, (dir / "host").string(), definition, (dir / "items.txt").string());
+            flatfile::ExportItems(window, (dir / "host").string(), definition,
+                                  (dir / ("items-" + std::string(definition) + ".txt")).string());
         }
         TF_Vandrel window(ui, false);
         saft::ExportSAFT(window, "2024-01-01", "2024-12-31", (dir / "saft.xml").string());
