@@ -26,12 +26,6 @@ const DefinitionKey kArticleCatalogue[ArticleValueCount] = {
     {"CASHREGISTER", "TERMINALID"}, {"CASHREGISTER", "EXPORTDATE"}, {"CASHREGISTER", "EXPORTTIME"},
 };
 
-bool AnyConfigured(const ColumnLayout& layout, std::size_t first, std::size_t last) {
-    for (std::size_t i = first; i <= last; ++i)
-        if (layout.Configured(i)) return true;
-    return false;
-}
-
 double AmountOrZero(const db::Query& row, std::string_view column) {
     const db::Field field = row.FieldByName(column);
     try {
@@ -285,15 +279,6 @@ void ItemValues(const db::Query& row, const std::string& articleCode, const Expo
         }
         v[MaxDiscount] = def.Amount(maxDiscount);
     }
-}
-
-void CashRegisterColumns(const CashRegisterValues& cashRegister, std::vector<std::string>& v) {
-    v[OrgNo] = cashRegister.orgNo;
-    v[CompanyName] = cashRegister.companyName;
-    v[ExportId] = cashRegister.exportId;
-    v[TerminalId] = cashRegister.terminalId;
-    v[ExportDate] = cashRegister.exportDate;
-    v[ExportTime] = cashRegister.exportTime;
 }
 
 }  // namespace vandrel::flatfile

@@ -32,9 +32,6 @@ enum ArticleValue : std::size_t {
 // The keys of the values above, in catalogue order.
 extern const DefinitionKey kArticleCatalogue[ArticleValueCount];
 
-// Whether any value of [first, last] has a column.
-bool AnyConfigured(const ColumnLayout& layout, std::size_t first, std::size_t last);
-
 // Where an export's result holds the columns whose names other tables of its join share.
 struct ArticleColumns {
     const char* groupPrice;      // the item group's "Pris"
@@ -80,6 +77,5 @@ void SupplierValues(const db::Query& row, const ExportDefinition& def, const Col
 void ItemValues(const db::Query& row, const std::string& articleCode, const ExportDefinition& def,
                 const ColumnLayout& layout, const ArticleColumns& columns, ArticleLookups& lookup,
                 std::vector<std::string>& values);
-void CashRegisterColumns(const CashRegisterValues& cashRegister, std::vector<std::string>& values);
 
 }  // namespace vandrel::flatfile

@@ -27,6 +27,10 @@ int Weekday(const db::DateTime& m) {
 }  // namespace
 
 std::string FormatMoment(std::string_view pattern, const db::DateTime& moment) {
+    return FormatMoment(pattern, moment, Regional().dateSeparator);
+}
+
+std::string FormatMoment(std::string_view pattern, const db::DateTime& moment, char dateSeparator) {
     const RegionalSettings& r = Regional();
     std::string out;
     char lastLetter = 0;
@@ -65,7 +69,7 @@ std::string FormatMoment(std::string_view pattern, const db::DateTime& moment) {
             case 'N': out += Digits(moment.minute, width); break;
             case 'S': out += Digits(moment.second, width); break;
             case 'Z': out += Digits(moment.millisecond, count >= 3 ? 3 : 1); break;
-            case '/': out += r.dateSeparator; break;
+            case '/': out += dateSeparator; break;
             case ':': out += r.timeSeparator; break;
             default: out.append(pattern.substr(i, count));
         }

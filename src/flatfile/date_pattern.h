@@ -14,6 +14,8 @@
 namespace vandrel::flatfile {
 
 std::string FormatMoment(std::string_view pattern, const db::DateTime& moment);
+// The same with the given date separator for "/" instead of the process one.
+std::string FormatMoment(std::string_view pattern, const db::DateTime& moment, char dateSeparator);
 
 // The local date and time now, to the millisecond.
 db::DateTime LocalNow();

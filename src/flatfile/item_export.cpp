@@ -26,7 +26,7 @@ std::vector<std::string> ItemRow(const db::Query& row, const ExportDefinition& d
     GroupValues(row, layout, kItemColumns, v);
     SupplierValues(row, def, layout, kItemColumns, lookup, v);
     ItemValues(row, row.AsString("Varukod"), def, layout, kItemColumns, lookup, v);
-    CashRegisterColumns(cashRegister, v);
+    CashRegisterColumns(cashRegister, OrgNo, v);
     return v;
 }
 
