@@ -126,6 +126,8 @@ TEST_F(CliTest, EachMistakeGivesOneClearLineAndANonZeroExit) {
         {"items --db sqlite:" + shop + " --definition ITEMS --out ''", "--out needs the path"},
         {"items --db sqlite:" + shop + " --definition ITEMS --out items.txt --date-format ISO",
          "--date-format takes a pattern"},
+        {"sales --db sqlite:" + shop + " --definition FORSALJNING --from 2024-01-01 --to 2024-01-31 --out ./shop.db",
+         "--out ./shop.db is the shop database; give another output file"},
     };
     for (const auto& c : cases) {
         const Outcome o = Vandrel(c.arguments, dir.path().string());
@@ -225,6 +227,33 @@ TEST_F(CliTest, AnExportSaysWhatItWrote) {
     EXPECT_EQ(nordic.exitCode, 0) << nordic.output;
     EXPECT_TRUE(Has(nordic.output, "wrote f\xC3\xB6rs\xC3\xA4ljning.txt (")) << nordic.output;
     EXPECT_EQ(test::ReadFile(dir.file("f\xC3\xB6rs\xC3\xA4ljning.txt")), written);
+}
+
+// The sales exports on the demo shop: both write their files; without --from the period is
+// asked for, which without a terminal is a clear error; a bad date writes nothing.
+TEST_F(CliTest, DemoShopSalesExportsAndTheirPeriod) {
+    const Outcome made = Vandrel("demo-db demo.db --receipts 200 --host-dir demohost", dir.path().string());
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    const std::string common = " --db sqlite:demo.db --host-dir demohost --from 2024-01-01 --to 2024-12-31";
+    const Outcome sales = Vandrel("sales --definition FORSALJNING --out sales.txt" + common, dir.path().string());
+    EXPECT_EQ(sales.exitCode, 0) << sales.output;
+    EXPECT_NE(test::ReadFile(dir.file("sales.txt")).find("\t2024-01-"), std::string::npos);
+    const Outcome days = Vandrel("sales-per-day --definition DAGSFORSALJNING --out days.txt" + common, dir.path().string());
+    EXPECT_EQ(days.exitCode, 0) << days.output;
+    EXPECT_EQ(test::ReadFile(dir.file("days.txt")).rfind("Datum;Varugrupp;", 0), 0u);
+
+    const Outcome asked = Vandrel("sales --db sqlite:demo.db --host-dir demohost --definition FORSALJNING --out asked.txt",
+                                  dir.path().string());
+    EXPECT_NE(asked.exitCode, 0);
+    EXPECT_TRUE(Has(asked.output, "Enter date (From date, Until date): no answer can be asked for without a terminal"))
+        << asked.output;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("asked.txt")));
+
+    const Outcome bad = Vandrel("sales-per-day --db sqlite:demo.db --host-dir demohost --definition DAGSFORSALJNING"
+                                " --from 2024-02-30 --to 2024-03-31 --out days.txt", dir.path().string());
+    EXPECT_NE(bad.exitCode, 0);
+    EXPECT_TRUE(Has(bad.output, "error: Not a valid from date")) << bad.output;
+    EXPECT_TRUE(Has(bad.output, "nothing was written to days.txt")) << bad.output;
 }
 
 // The main job as a user runs it: a demo shop made by the program, then the SAF-T file, which

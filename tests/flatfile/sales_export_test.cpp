@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
+#include <sstream>
+
+#include "common/text.h"
 
 #include "flatfile/sales_export.h"
 #include "flatfile/sales_per_day_export.h"
@@ -340,6 +344,72 @@ TEST_F(SalesShopTest, NoRowsGiveTheHeaderAloneAndLeaveTheCaption) {
         EXPECT_EQ(test::ReadFile(output), "H\r\n");
         EXPECT_EQ(ui.captions, std::vector<std::string>{"Exporting data"});
     }
+}
+
+// ---- Day totals on the demo shop ----------------------------------------------------------------
+
+// Each day's NETTO column, summed over its lines, is the day's sold net minus its returned net
+// as the tables hold them, also on days where a group has returns only; and the year's lines
+// add up to the year's sales minus its returns.
+TEST(SalesPerDayDemoTest, EachDaysNetIsItsSalesMinusItsReturns) {
+    ResetRegionalSettings();
+    test::TempDir dir;
+    auto session = db::Session::Open("sqlite:" + dir.file("demo.db"));
+    demo::MakeDemoShop(*session, {});
+    demo::MakeDemoHostDirectory(dir.file("host"));
+    db::SetCurrentSession(session);
+
+    // Net per day in 1/100, straight from the tables.
+    std::map<std::string, double> expected;
+    const auto addDays = [&](const char* table, double sign) {
+        db::Query q;
+        q.Add(std::string("select Datum, Sum(NettoBelopp*Qty) Netto from ") + table +
+              " where Datum >= '2024-01-01' and Datum <= '2024-12-31' group by Datum");
+        q.Open();
+        for (; !q.Eof(); q.Next()) expected[q.AsString("Datum")] += sign * q.AsFloat("Netto");
+    };
+    addDays("Varuforsalj", 1);
+    addDays("Varuaterkop", -1);
+    db::Query returnsOnly;
+    returnsOnly.Add("select Count(*) Antal from Varuaterkop A where not exists (select 1 from Varuforsalj F"
+                    " where F.Datum = A.Datum and F.Varugrupp = A.Varugrupp)");
+    returnsOnly.Open();
+    ASSERT_GT(returnsOnly.AsInteger("Antal"), 0) << "the demo shop has a day and group with returns only";
+
+    ui::RecordingUi ui;
+    {
+        TF_Vandrel window(ui, false);
+        ExportSalesPerDay(window, dir.file("host"), "DAGSFORSALJNING", dir.file("days.txt"), "2024-01-01", "2024-12-31");
+    }
+    ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+
+    // Datum;Varugrupp;Moms %;Netto;Moms;Brutto;Företag; after the header line.
+    std::map<std::string, double> written;
+    std::map<std::string, int> linesOfDay;
+    std::istringstream text(test::ReadFile(dir.file("days.txt")));
+    std::string line;
+    std::getline(text, line);
+    for (; std::getline(text, line);) {
+        std::vector<std::string> fields;
+        for (std::size_t start = 0, end; (end = line.find(';', start)) != std::string::npos; start = end + 1)
+            fields.push_back(line.substr(start, end - start));
+        ASSERT_EQ(fields.size(), 7u) << line;
+        double net = 0;
+        ASSERT_TRUE(TryParseNumber(fields[3], net)) << line;
+        written[fields[0]] += net;
+        ++linesOfDay[fields[0]];
+    }
+    ASSERT_EQ(written.size(), expected.size());
+    double yearWritten = 0, yearExpected = 0;
+    for (const auto& [day, net] : expected) {
+        ASSERT_TRUE(written.count(day)) << day;
+        // Each line is rounded to the cent by itself.
+        EXPECT_NEAR(written[day], net, 0.005 * linesOfDay[day] + 1e-9) << day;
+        yearWritten += written[day];
+        yearExpected += net;
+    }
+    EXPECT_NEAR(yearWritten, yearExpected, 0.005 * 1100);
+    db::SetCurrentSession(nullptr);
 }
 
 }  // namespace
