@@ -3,6 +3,7 @@
 #include "flatfile/item_export.h"
 #include "flatfile/sales_export.h"
 #include "flatfile/sales_per_day_export.h"
+#include "purply/purply_export.h"
 #include "saft/saft_export.h"
 
 namespace vandrel::api {
@@ -14,6 +15,7 @@ Routines BuiltRoutines() {
     r.exportSales = &flatfile::ExportSales;
     r.exportSalesPerDay = &flatfile::ExportSalesPerDay;
     r.exportSaft = &saft::ExportSAFT;
+    r.purplyExportTransactions = &purply::PurplyExportTransactions;
     return r;
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 // The period of the sales exports: asked for when the caller gives no from date, checked,
-// and pasted into their statements as unambiguous 'yyyy-mm-dd' literals.
+// and pasted into their statements as unambiguous 'yyyy-mm-dd' literals (PeriodDateForSql).
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "flatfile/export_definition.h"
 #include "host/export_window.h"
@@ -30,10 +29,5 @@ std::optional<ExportDefinition> ReadDefinitionAndPeriod(TF_Vandrel& window, cons
                                                         const std::string& definitionName,
                                                         const std::string& fromDate, const std::string& untilDate,
                                                         SalesPeriod& period);
-
-// A date as the user or the host writes it (in the order of the regional short date format,
-// separated by the date separator, '-', '/' or '.'; a four-digit year first always works) as
-// 'yyyy-mm-dd'; nothing when it is not a calendar date.
-std::optional<std::string> PeriodDate(std::string_view text);
 
 }  // namespace vandrel::flatfile

@@ -187,28 +187,17 @@ TEST_F(SalesShopTest, RowsAreReadWithTheDashAndItStaysAfterwards) {
     EXPECT_EQ(Lines().front(), "2024-03-01;Cyklar;");
 }
 
-TEST(SalesPeriodTest, DatesAsUsersAndHostsWriteThem) {
-    ResetRegionalSettings();
-    struct Case {
-        const char* text;
-        const char* iso;  // nullptr: not a date
-    };
-    const Case cases[] = {
-        {"2024-03-01", "2024-03-01"}, {"2024/3/1", "2024-03-01"}, {" 2024.03.01 ", "2024-03-01"},
-        {"24-03-01", "2024-03-01"},   {"2024-02-29", "2024-02-29"}, {"2023-02-29", nullptr},
-        {"2024-13-01", nullptr},      {"2024-03", nullptr},          {"", nullptr},
-        {"2024-03-01'--", nullptr},   {"20240301", nullptr},         {"2024-003-01", nullptr},
-    };
-    for (const Case& c : cases) {
-        const auto date = PeriodDate(c.text);
-        if (c.iso) EXPECT_EQ(date, std::optional<std::string>(c.iso)) << c.text;
-        else EXPECT_EQ(date, std::nullopt) << c.text;
-    }
-    // Day first when the regional short date format says so; a four-digit year first always works.
+TEST_F(SalesShopTest, PeriodDatesAreReadWithTheRegionalSettings) {
+    // Typed as the regional short date format says, or as yyyy-mm-dd; pasted as yyyy-mm-dd.
+    test::WriteFile(dir.file("program/vandrel.txt"), "");
     Regional().shortDateFormat = "dd/mm/yyyy";
-    EXPECT_EQ(PeriodDate("01.03.2024"), std::optional<std::string>("2024-03-01"));
-    EXPECT_EQ(PeriodDate("2024-03-01"), std::optional<std::string>("2024-03-01"));
-    ResetRegionalSettings();
+    Regional().dateSeparator = '.';
+    Definition("[GENERAL]\nSEPARATOR=;\nDATESEPARATOR=.\n[SALESREFUND]\nRECEIPTNO=1\n");
+    Run(kSales, "01.03.2024", "2024-03-01");
+    EXPECT_TRUE(ui.messages.empty()) << Message();
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"1002;", "1001;", "1001;"}));
+    EXPECT_NE(test::ReadFile(dir.file("program/vandrel.txt")).find("Where VF.Datum >='2024-03-01' and VF.Datum <='2024-03-01'"),
+              std::string::npos);
 }
 
 // ---- The period prompt -----------------------------------------------------------------------

@@ -24,12 +24,10 @@
 #include "common/codec.h"
 #include "common/errors.h"
 #include "ui/console_ui.h"
+#include "ui/qt/qt_text.h"
 
 namespace vandrel::ui {
 namespace {
-
-QString ToQString(const std::string& cp1252) { return QString::fromUtf8(Cp1252ToUtf8(cp1252)); }
-std::string FromQString(const QString& text) { return Utf8ToCp1252(text.toUtf8().toStdString()); }
 
 bool EnvironmentSet(const char* name) {
     const char* value = std::getenv(name);
