@@ -8,7 +8,6 @@
 #include "common/output_file.h"
 #include "common/regional.h"
 #include "common/text.h"
-#include "db/result_columns.h"
 #include "flatfile/article_values.h"
 #include "flatfile/cash_register.h"
 #include "flatfile/date_pattern.h"
@@ -108,27 +107,6 @@ void BuildSalesStatement(db::Query& q, const SalesPeriod& period, const std::str
     q.Add("Order by TYP, Datum, Klockslag, ForsNr, RadLopNr");
 }
 
-// A date-time column in a date or time pattern; a text that is no date-time stays as it is.
-std::string MomentText(const db::Field& field, std::string_view pattern, char dateSeparator) {
-    const db::Value& value = field.AsVariant();
-    if (value.type == db::Value::Type::DateTime) return FormatMoment(pattern, value.dateTime, dateSeparator);
-    const std::string text = field.AsString();
-    db::DateTime moment;
-    if (db::ParseDateTimeText(text, moment)) return FormatMoment(pattern, moment, dateSeparator);
-    // A clock text "9:30", "09:30" or "09:30:15".
-    int hour = 0, minute = 0, second = 0;
-    char colon1 = 0, colon2 = 0;
-    const int read = std::sscanf(text.c_str(), "%2d%c%2d%c%2d", &hour, &colon1, &minute, &colon2, &second);
-    if ((read == 3 || read == 5) && colon1 == ':' && (read == 3 || colon2 == ':') && hour < 24 && minute < 60 &&
-        second < 60 && hour >= 0 && minute >= 0 && second >= 0) {
-        moment.hour = hour;
-        moment.minute = minute;
-        moment.second = read == 5 ? second : 0;
-        return FormatMoment(pattern, moment, dateSeparator);
-    }
-    return text;
-}
-
 // A sale amount: "0" when a column is null or not a number.
 std::string SaleAmount(const ExportDefinition& def, const db::Query& row, std::string_view column,
                        std::string_view added = {}) {
@@ -176,9 +154,9 @@ std::vector<std::string> SalesRow(const db::Query& row, const SalesContext& c, A
         v[SaleReceiptNo] = row.AsString("ForsNr");
         if (v[SaleReceiptNo] == "-1") v[SaleReceiptNo] = "INVOICE";  // an invoiced sale has no receipt
     }
-    if (layout.Configured(SaleDate)) v[SaleDate] = MomentText(row.FieldByName("Datum"), def.dateFormat, c.dateSeparator);
+    if (layout.Configured(SaleDate)) v[SaleDate] = FormatMomentColumn(row.FieldByName("Datum"), def.dateFormat, c.dateSeparator);
     if (layout.Configured(SaleTime))
-        v[SaleTime] = MomentText(row.FieldByName("Klockslag"), def.timeFormat, c.dateSeparator);
+        v[SaleTime] = FormatMomentColumn(row.FieldByName("Klockslag"), def.timeFormat, c.dateSeparator);
     if (layout.Configured(SaleQty)) {
         // Returned quantities are stored as positive numbers.
         v[SaleQty] = isReturn ? std::to_string(std::llround(-row.AsFloat("Qty"))) : row.AsString("Qty");

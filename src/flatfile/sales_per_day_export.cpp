@@ -186,7 +186,7 @@ void ExportSalesPerDay(TF_Vandrel& window, const std::string& hostDirectory, con
 
         if (!q.Eof()) Regional().dateSeparator = '-';
         // With the item group's VAT rate selected, the VAT sum is the second "Moms".
-        const char* const vatSum = layout.Configured(GroupVat) && groupFlag ? "Moms_1" : "Moms";
+        const char* const vatSum = layout.Configured(GroupVat) ? "Moms_1" : "Moms";
         const std::string rowCount = std::to_string(q.RecordCount());
         for (int n = 1; !q.Eof(); ++n, q.Next()) {
             window.ShowProgress("Exporting sales per day data: " + std::to_string(n) + "/" + rowCount);
@@ -200,9 +200,7 @@ void ExportSalesPerDay(TF_Vandrel& window, const std::string& hostDirectory, con
             for (std::size_t i = SupplierNo; i <= SupplierCurrency; ++i)
                 if (layout.Configured(i)) v[i] = q.AsString(kDayColumns[i].column);
             if (layout.Configured(SupplierNote)) v[SupplierNote] = def.OneField(v[SupplierNote]);
-            const db::Value& day = q.FieldByName("Datum").AsVariant();
-            v[Date] = day.type == db::Value::Type::DateTime ? FormatMoment(def.dateFormat, day.dateTime, dateSeparator)
-                                                            : q.AsString("Datum");
+            v[Date] = FormatMomentColumn(q.FieldByName("Datum"), def.dateFormat, dateSeparator);
             // A null sum counts 0; a null VAT sum adds nothing to the gross value.
             const double net = MoneySum(q.AsFloat("Netto"));
             const double vat = MoneySum(q.AsFloat(vatSum));

@@ -8,6 +8,7 @@
 
 #include "common/text.h"
 
+#include "flatfile/date_pattern.h"
 #include "flatfile/sales_export.h"
 #include "flatfile/sales_per_day_export.h"
 #include "flatfile/sales_period.h"
@@ -198,6 +199,24 @@ TEST_F(SalesShopTest, PeriodDatesAreReadWithTheRegionalSettings) {
     EXPECT_EQ(Lines(), (std::vector<std::string>{"1002;", "1001;", "1001;"}));
     EXPECT_NE(test::ReadFile(dir.file("program/vandrel.txt")).find("Where VF.Datum >='2024-03-01' and VF.Datum <='2024-03-01'"),
               std::string::npos);
+}
+
+TEST(MomentColumnTest, DateTimesAndClockTextsInAPattern) {
+    struct Case {
+        db::Value value;
+        const char* pattern;
+        const char* text;
+    };
+    const Case cases[] = {
+        {db::Value::OfDateTime({2024, 3, 1, 14, 5, 0, 0}), "dd/mm/yyyy hh:mm", "01.03.2024 14:05"},
+        {db::Value::OfText("2024-03-01 14:05:09"), "yyyymmdd hhnnss", "20240301 140509"},
+        {db::Value::OfText("9:30"), "hh:mm", "09:30"},
+        {db::Value::OfText("09:30:15"), "h.nn.ss", "9.30.15"},
+        {db::Value::OfText("25:00"), "hh:mm", "25:00"},       // no time of day: as it is
+        {db::Value::OfText("snart"), "hh:mm", "snart"},
+        {db::Value::Null(), "hh:mm", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FormatMomentColumn(db::Field(c.value, "x"), c.pattern, '.'), c.text) << c.text;
 }
 
 // ---- The period prompt -----------------------------------------------------------------------
