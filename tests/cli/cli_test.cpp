@@ -2,10 +2,13 @@
 // non-zero exit for each mistake on the command line.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <poll.h>
+#include <pty.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -255,6 +258,47 @@ TEST_F(CliTest, DemoShopSalesExportsAndTheirPeriod) {
     EXPECT_NE(bad.exitCode, 0);
     EXPECT_TRUE(Has(bad.output, "error: Not a valid from date")) << bad.output;
     EXPECT_TRUE(Has(bad.output, "nothing was written to days.txt")) << bad.output;
+}
+
+// On a terminal the period is asked field by field, by the fields' labels.
+TEST_F(CliTest, OnATerminalTheSalesPeriodIsAskedForByItsLabels) {
+    const Outcome made = Vandrel("demo-db demo.db --receipts 200 --host-dir demohost", dir.path().string());
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    int terminal = -1;
+    const pid_t pid = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (::chdir(dir.path().c_str()) != 0) ::_exit(127);
+        ::execl(VANDREL_BINARY_DIR "/bin/vandrel", "vandrel", "sales", "--db", "sqlite:demo.db", "--host-dir",
+                "demohost", "--definition", "FORSALJNING", "--out", "march.txt", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    std::string seen;
+    // Reads what the program writes until `text` shows, for at most ten seconds.
+    const auto waitFor = [&](const std::string& text) {
+        for (int tries = 0; tries < 100 && seen.find(text) == std::string::npos; ++tries) {
+            pollfd ready{terminal, POLLIN, 0};
+            if (::poll(&ready, 1, 100) <= 0) continue;
+            char buffer[512];
+            const ssize_t n = ::read(terminal, buffer, sizeof buffer);
+            if (n <= 0) break;
+            seen.append(buffer, static_cast<std::size_t>(n));
+        }
+        return seen.find(text) != std::string::npos;
+    };
+    EXPECT_TRUE(waitFor("From date: ")) << seen;
+    ASSERT_EQ(::write(terminal, "2024-03-01\n", 11), 11);
+    EXPECT_TRUE(waitFor("Until date: ")) << seen;
+    ASSERT_EQ(::write(terminal, "2024-03-31\n", 11), 11);
+    EXPECT_TRUE(waitFor("wrote march.txt")) << seen;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(terminal);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << seen;
+    const std::string written = test::ReadFile(dir.file("march.txt"));
+    EXPECT_NE(written.find("\t2024-03-"), std::string::npos);
+    EXPECT_EQ(written.find("\t2024-02-"), std::string::npos);
+    EXPECT_EQ(written.find("\t2024-04-"), std::string::npos);
 }
 
 // The main job as a user runs it: a demo shop made by the program, then the SAF-T file, which
