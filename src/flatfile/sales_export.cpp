@@ -154,7 +154,8 @@ std::vector<std::string> SalesRow(const db::Query& row, const SalesContext& c, A
         v[SaleReceiptNo] = row.AsString("ForsNr");
         if (v[SaleReceiptNo] == "-1") v[SaleReceiptNo] = "INVOICE";  // an invoiced sale has no receipt
     }
-    if (layout.Configured(SaleDate)) v[SaleDate] = FormatMomentColumn(row.FieldByName("Datum"), def.dateFormat, c.dateSeparator);
+    if (layout.Configured(SaleDate))
+        v[SaleDate] = FormatMomentColumn(row.FieldByName("Datum"), def.dateFormat, c.dateSeparator);
     if (layout.Configured(SaleTime))
         v[SaleTime] = FormatMomentColumn(row.FieldByName("Klockslag"), def.timeFormat, c.dateSeparator);
     if (layout.Configured(SaleQty)) {
@@ -208,8 +209,9 @@ void ExportSales(TF_Vandrel& window, const std::string& hostDirectory, const std
     const std::string groups = def.Setting("GENERAL", "SALE_ITEMGROUP");
     const std::string terminal = def.Setting("CASHREGISTER", "ONLYTERMINALID");
     if (!terminal.empty() && !IsTerminalNumber(terminal)) {
-        window.ShowMessage(ui::MessageKind::Warning, "Export: " + definitionName + " ONLYTERMINALID must be a terminal number, not \"" +
-                                                         terminal + "\"; please check exportfile: " + def.path);
+        window.ShowMessage(ui::MessageKind::Warning, "Export: " + definitionName +
+                                                         " ONLYTERMINALID must be a terminal number, not \"" + terminal +
+                                                         "\"; please check exportfile: " + def.path);
         return;
     }
     const Joins joins{AnyConfigured(layout, GroupText, GroupMargin),

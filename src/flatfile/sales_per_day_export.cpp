@@ -177,7 +177,8 @@ void ExportSalesPerDay(TF_Vandrel& window, const std::string& hostDirectory, con
         if (!groupFlag && supplierList.empty())
             throw InputError("The definition has no item group or supplier value to total the days by");
         if (groupFlag && groupList.empty())  // MAKRO is never selected
-            throw InputError("The definition has no item group value to total the days by but MAKRO, which is always empty");
+            throw InputError("The definition has no item group value to total the days by but MAKRO, "
+                             "which is always empty");
 
         db::Query& q = window.qu_Details;
         BuildDayStatement(q, groupList, supplierList, period, includeInvoices);
