@@ -1,5 +1,5 @@
-// The statements of the exports still to come (sales per day, journal, Purply, service book,
-// people counter) run on the demo shop and find what they look for: no ambiguous or missing
+// The statements of the exports still to come (journal, service book) run on the demo shop
+// and find what they look for: no ambiguous or missing
 // column, and rows for every kind of record they read. Written out here until each export
 // exists; then its statements are recorded from the export itself, as the item and SAF-T
 // exports' are (exported_statements_test.cpp), and its tests here go.
@@ -59,18 +59,6 @@ std::unique_ptr<test::TempDir> ExportStatements::dir_;
 std::shared_ptr<db::Session> ExportStatements::session_;
 
 const std::string kFrom = "2024-01-01", kTo = "2024-12-31";
-
-TEST_F(ExportStatements, SalesPerDayByGroupAndSupplier) {
-    EXPECT_GT(Rows({"select V.GruppID,  V.Text,V.Moms, L.Namn,L.Nr, (Sum(F.NettoBelopp*F.Qty)-(Sum(A.NettoBelopp*A.Qty)) ) Netto, (Sum(F.MomsBelopp*F.Qty)-(Sum(A.MomsBelopp*A.Qty)) ) Moms, F.Datum from Vargrupp V",
-                    "Join Varuforsalj F on (F.Varugrupp = V.GRuppID  and F.Datum >= '" + kFrom + "' and F.Datum <='" + kTo + "')",
-                    "left outer Join Konfektyr K on(K.Varukod = F.Varukod)", "left outer Join LevReg L on (L.LopNr = K.LevID)",
-                    "Left outer Join Varuaterkop A on (A.Varugrupp = F.Varugrupp  and A.Varukod in (Select Varukod from Konfektyr where LevID = L.LopNr) and A.Datum >= '" + kFrom + "' and A.Datum <='" + kTo + "')",
-                    "group by V.GruppID,  V.Text,V.Moms, L.Namn,L.Nr, F.Datum", "order by F.Datum, V.Text, Netto"}),
-              0);
-    // The group's rate comes first; the day's VAT sum reads as "Moms_1".
-    EXPECT_TRUE(query_.AsString("Moms") == "25" || query_.AsString("Moms") == "12" || query_.AsString("Moms") == "6");
-    EXPECT_TRUE(query_.HasField("Moms_1"));
-}
 
 TEST_F(ExportStatements, JournalOpeningAndRegisterEvents) {
     EXPECT_EQ(First({"Select top 1 AnvID from Historik H, HistorikData HD", "Where HD.Lopnr = H.LopNrData", "And H.Status = 14", "And H.TerminalID = 1",
@@ -156,26 +144,6 @@ TEST_F(ExportStatements, JournalReceiptsAndDayReports) {
     EXPECT_GT(Rows({"Select Varde, Extra from DagsRapportRaderBelopp where LopNrRad = 1", "And (Typ = 2 or Typ = 3 or Typ = 4 or Typ = 5)", "Order by LopNr"}), 0);
 }
 
-TEST_F(ExportStatements, PurplyProductsReadTheSuppliersNameAndTheDecimalQuantity) {
-    const std::string receipt = First({"Select F.ForsNr from Varuforsalj F, VaruForsDecimal D, Konfektyr K where D.LopNrVf = F.LopNr and K.Varukod = F.Varukod and F.ForsNr > 0"}, "ForsNr");
-    db::Query& q = Open({"select * from Varuforsalj VF", "Left outer Join Konfektyr K on (K.Varukod = VF.Varukod)",
-                         "Left outer Join KonfektyrExtra KE on (KE.Varukod = VF.Varukod)", "Left outer join VaruForsRab R on (R.LopNrVF = VF.LopNr)",
-                         "Left outer Join vargrupp V on (V.GruppID = VF.Varugrupp)", "Left outer Join VaruForsDecimal D on (D.LopNrVF = VF.LopNr)",
-                         "Left outer Join Levreg L on (L.LopNr = K.LevID)", "where VF.ForsNr = " + receipt, "order by VF.LopNr"});
-    bool sawDecimal = false;
-    for (; !q.Eof(); q.Next()) {
-        if (q.AsString("VaruBeskrivning").empty()) continue;
-        EXPECT_FALSE(q.AsString("Namn").empty());
-        EXPECT_FALSE(q.AsString("Text").empty());
-        if (!q.FieldByName("Antal").IsNull()) {
-            sawDecimal = true;
-            EXPECT_LT(q.AsFloat("Antal"), 2.0);
-        }
-    }
-    EXPECT_TRUE(sawDecimal);
-    EXPECT_GT(Rows({"Select Distinct(ForsNr) ForsNr from Varuforsalj where SaldDatum >= '2024-01-01' and SaldDatum <= '2024-03-31'", "And ForsNr > 0", "Order by ForsNr"}), 0);
-}
-
 TEST_F(ExportStatements, ServiceBookFindsSoldBikesTheirBuyersAndServiceHistory) {
     const std::string item = First({"Select LopNrUnik from SaljHistorikUnik"}, "LopNrUnik");
     const std::string frame = First({"Select * from KonfektyrUnik KU, Konfektyr K", "Where KU.LopNr = " + item, "And K.Varukod = KU.Varukod"}, "Falt3");
@@ -191,13 +159,6 @@ TEST_F(ExportStatements, ServiceBookFindsSoldBikesTheirBuyersAndServiceHistory) 
                     "And IsNull(SU.CoAdr,'') = '' "}),
               0);
     EXPECT_GT(Rows({"Select * from USHistorik where LopNrUSSO in (Select LopNr from UtokadService where LopNrSO in (Select LopNr from ServiceOrder))"}), 0);
-}
-
-TEST_F(ExportStatements, PeopleCounterTotalsPerUnit) {
-    EXPECT_EQ(First({"select Count(Distinct UnitId ) Antal from PC_Values"}, "Antal"), "3");
-    EXPECT_EQ(Rows({"Select Sum(Value) Total, UnitID from PC_Values where PCD_LopNr in (Select LopNr from PC_Date where Datum >= '2024-07-01' and Datum <= '2024-07-31')  ",
-                    "Group By UnitID"}),
-              3);
 }
 
 }  // namespace

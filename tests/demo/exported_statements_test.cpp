@@ -1,6 +1,7 @@
-// The statements the item and SAF-T exports send, taken from the exports themselves: both run
-// on the demo shop through a connection that records every statement with the values the
-// export pasted in and the rows it got back. Each statement is checked against what the demo
+// The statements the finished exports send (items, SAF-T, sales, sales per day, Purply, the
+// people counter's figures), taken from the exports themselves: they run on the demo shop
+// through a connection that records every statement with the values the export pasted in and
+// the rows it got back. Each statement is checked against what the demo
 // shop holds (the table below), so a statement that drifts to match nothing fails here, and a
 // new statement fails until it is given its expectation. On both backends, so every statement
 // also translates and runs through ODBC.
@@ -86,7 +87,8 @@ const Recording& Record(const std::string& backend) {
 enum class Finds {
     Rows,           // rows
     NoRows,         // no row: the shop has nothing of the kind, on purpose
-    NonZeroColumn,  // an aggregate: its one row has a non-zero `column` at least once
+    NonZeroColumn,  // `column` holds a value other than null, 0 or "" at least once
+    ZeroColumn,     // the shop has nothing of the kind: `column` is always null, 0 or ""
 };
 
 struct Expectation {
@@ -173,6 +175,39 @@ const std::vector<Expectation> kExpectations = {
     {"receipt control code", {"Select Code from ForsControl where ForsNr="}, Finds::Rows},
     {"receipt copies", {"Select Count(*) Antal from ForsKopiaUt where ForsNr="}, Finds::NonZeroColumn, "Antal"},
     {"customer number", {"Select Kundnr from Kundregister where LopNr="}, Finds::Rows},
+
+    // Sales and sales per day.
+    {"sales and returns of the period", {"Select 0 as TYP, VF.LopNr as RadLopNr"}, Finds::Rows},
+    {"net and VAT per day and group", {"Sum(F.NettoRad) Netto, Sum(F.MomsRad) Moms, F.Datum from Vargrupp V"}, Finds::Rows},
+
+    // Purply.
+    {"receipts of the period", {"Select Distinct(ForsNr) ForsNr from Varuforsalj where SaldDatum >="}, Finds::Rows},
+    // The demo shop's receipts are paid through KassaBilj; its Forsalj rows are withdrawals.
+    {"receipt gift cards, sales table", {"IsNull(Sum(BioCheck),0) Summa from Forsalj where SalongNr=", "(Status = 'C' or Status = 'G')"},
+     Finds::ZeroColumn, "Summa"},
+    {"receipt other means, sales table", {"IsNull(Sum(Rekvis),0) Summa from Forsalj where SalongNr=", "(Status = 'R')"},
+     Finds::ZeroColumn, "Summa"},
+    {"receipt lines counted", {"Select Count(*) Antal from Varuforsalj where ForsNr = "}, Finds::NonZeroColumn, "Antal"},
+    {"receipt moment", {"select Max(SaldDatum) SaldDatum, Max(Klockslag) Klockslag from varuforsalj where ForsNr ="},
+     Finds::NonZeroColumn, "SaldDatum"},
+    {"receipt has a customer", {"Select Count(*) Antal from KundStat where LopNrVf In"}, Finds::NonZeroColumn, "Antal"},
+    {"card customer reference", {"select Ref from KB_KortKundRef where ForsNr ="}, Finds::Rows},
+    {"receipt discounts", {"Select Sum(Rabatt) Rabatt from VaruForsRab where ForsNr ="}, Finds::NonZeroColumn, "Rabatt"},
+    {"receipt rounding, sales table", {"Avr from Forsalj where BioTyp = 'AVR'"}, Finds::ZeroColumn, "Avr"},
+    {"receipt rounding, tickets", {"Avr from KassaBilj where BioTyp = 'AVR'"}, Finds::NonZeroColumn, "Avr"},
+    {"receipt cashier", {"Select Distinct(Sign) Sign from Varuforsalj where ForsNr ="}, Finds::NonZeroColumn, "Sign"},
+    {"receipt returns counted", {"Select Count(*) Antal from VaruAterkop where ForsNr ="}, Finds::NonZeroColumn, "Antal"},
+    {"receipt customer number", {"Select KundNr from KundRegister where LopNr = (Select Max(LopNrKund)"}, Finds::Rows},
+    {"receipt products", {"from Varuforsalj VF", "Left outer Join KonfektyrExtra KE"}, Finds::Rows},
+    {"receipt returned products", {"from VaruAterkop VF", "Left outer Join KonfektyrExtra KE"}, Finds::Rows},
+    {"payment group name", {"Select Text from Vargrupp where Gruppid="}, Finds::Rows},
+
+    // The people counter. Its hour statements answer "-1 as Hour" when nothing is found, so
+    // they are held to a total.
+    {"visitors per unit and hour", {"group by UnitID, Hour order by UnitID, Hour"}, Finds::NonZeroColumn, "Total"},
+    {"visitors per hour", {"group by Hour with rollup order by Hour"}, Finds::NonZeroColumn, "Total"},
+    {"visitors per unit", {"Select Sum(Value) Total, UnitID from PC_Values"}, Finds::NonZeroColumn, "Total"},
+    {"visitors", {"Select Sum(Value) Total from PC_Values"}, Finds::NonZeroColumn, "Total"},
 };
 
 std::string Lower(std::string text) {
@@ -188,8 +223,16 @@ bool Matches(const Expectation& e, const std::string& shape) {
     return true;
 }
 
+// A value other than null, zero or the empty text.
 bool NonZero(const db::Value& v) {
-    return (v.type == db::Value::Type::Integer && v.integer != 0) || (v.type == db::Value::Type::Float && v.real != 0);
+    switch (v.type) {
+    case db::Value::Type::Null: return false;
+    case db::Value::Type::Integer: return v.integer != 0;
+    case db::Value::Type::Float: return v.real != 0;
+    case db::Value::Type::Text: return !v.text.empty();
+    case db::Value::Type::DateTime: return true;
+    }
+    return false;
 }
 
 // Empty when the kind of statement finds what the expectation says; otherwise why not.
@@ -208,6 +251,13 @@ std::string Unmet(const Expectation& e, const StatementKind& kind) {
             }
         }
         return std::string(e.column) + " was never other than zero";
+    case Finds::ZeroColumn:
+        for (const SentStatement* s : kind.sends)
+            for (std::size_t c = 0; c < s->columns.size(); ++c)
+                if (strcasecmp(s->columns[c].c_str(), e.column) == 0)
+                    for (const auto& row : s->rows)
+                        if (NonZero(row[c])) return std::string(e.column) + " found a value: give the statement a stronger expectation";
+        return "";
     }
     return "";
 }

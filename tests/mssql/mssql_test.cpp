@@ -4,7 +4,7 @@
 // Without it every test here reports itself skipped. The test creates the host's tables in that
 // database and fills them with the demo shop; empty the database again before the next run.
 //
-// The same demo shop is made in a SQLite file, the item and SAF-T exports run on both, and
+// The same demo shop is made in a SQLite file, the finished exports run on both, and
 // their files must be the same byte for byte (the moments of the export apart): whatever the
 // server's types do to a value (CHAR padding, DECIMAL and MONEY, DATETIME, Windows-1252 texts)
 // shows as a difference. Then the conversions one by one, on a table of the test's own.
@@ -61,7 +61,7 @@ TEST_F(SqlServer, TheExportsWriteTheSameFilesAsOnSqlite) {
     test::RecordExportStatements("sqlite:" + onSqlite.file("shop.db"), onSqlite.path().string(), &messages);
     test::RecordExportStatements(connection_, onServer.path().string(), &messages);
     EXPECT_EQ(messages, std::vector<std::string>{});
-    for (const char* file : {"items-ARTIKLAR.txt", "items-LOOKUPS.txt", "saft.xml"}) {
+    for (const char* file : {"items-ARTIKLAR.txt", "items-LOOKUPS.txt", "saft.xml", "sales.txt", "sales-per-day.txt", "purply.json"}) {
         EXPECT_EQ(WithoutTheMoment(test::ReadFile(onServer.file(file))), WithoutTheMoment(test::ReadFile(onSqlite.file(file))))
             << file;
     }

@@ -12,7 +12,11 @@
 #include "db/demo/demo_shop.h"
 #include "db/session.h"
 #include "flatfile/item_export.h"
+#include "flatfile/sales_export.h"
+#include "flatfile/sales_per_day_export.h"
 #include "host/export_window.h"
+#include "peoplecounter/visitor_statistics.h"
+#include "purply/purply_export.h"
 #include "saft/saft_export.h"
 #include "support/recording_connection.h"
 #include "ui/recording_ui.h"
@@ -27,11 +31,12 @@ inline constexpr const char* kEveryItemLookup =
     "[SUPPLIER]\r\nSURCHARGE=5\r\n"
     "[CASHREGISTER]\r\nCOMPANYNAME=6\r\n";
 
-// Makes the demo shop of a year (seed 11, 300 receipts over three registers) in the SQLite
-// file `directory`/shop.db, opened through `connectionString` (which names that file), with
-// its host directory; then runs the item export of the demo's "ARTIKLAR" definition and of
-// one with every lookup (items-ARTIKLAR.txt, items-LOOKUPS.txt), and the SAF-T file of the
-// year (saft.xml), all in `directory`. Returns every statement sent, in order; the exports'
+// Makes the demo shop of a year (seed 11, 300 receipts over three registers) through
+// `connectionString`, with its host directory in `directory`; then runs there the item export
+// of the demo's "ARTIKLAR" definition and of one with every lookup (items-ARTIKLAR.txt,
+// items-LOOKUPS.txt), the SAF-T file of the year (saft.xml), the sales and sales-per-day
+// exports of the demo definitions (sales.txt, sales-per-day.txt), the Purply export of the
+// first quarter (purply.json) and the people counter's figures of July. Returns every statement sent, in order; the exports'
 // messages, if any, go to `messages`.
 inline std::vector<SentStatement> RecordExportStatements(const std::string& connectionString,
                                                          const std::string& directory,
@@ -56,6 +61,24 @@ inline std::vector<SentStatement> RecordExportStatements(const std::string& conn
         }
         TF_Vandrel window(ui, false);
         saft::ExportSAFT(window, "2024-01-01", "2024-12-31", (dir / "saft.xml").string());
+        flatfile::ExportSales(window, (dir / "host").string(), "FORSALJNING", (dir / "sales.txt").string(),
+                              "2024-01-01", "2024-12-31");
+        flatfile::ExportSalesPerDay(window, (dir / "host").string(), "DAGSFORSALJNING",
+                                    (dir / "sales-per-day.txt").string(), "2024-01-01", "2024-12-31");
+        const std::string purplyPath = purply::Settings().outputPath;
+        purply::Settings().outputPath = (dir / "purply.json").string();
+        purply::PurplyExportTransactions(window, "2024-01-01", "2024-03-31", "1", "1");
+        purply::Settings().outputPath = purplyPath;
+        // The people counter's statements, for a day and a month, per hour and per unit.
+        for (const bool perHour : {true, false}) {
+            for (const bool perUnit : {true, false}) {
+                peoplecounter::VisitorStatistics statistics;
+                std::string warning;
+                statistics.AddPeriod(window.qu_Slask, "2024-07-01", "", {true, perHour, perUnit}, warning);
+                statistics.AddPeriod(window.qu_Slask, "2024-07-01", "2024-07-31", {false, perHour, perUnit}, warning);
+                if (!warning.empty()) ui.messages.push_back({ui::MessageKind::Warning, warning});
+            }
+        }
     } catch (...) {
         db::SetCurrentSession(previous);
         throw;
