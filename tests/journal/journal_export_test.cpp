@@ -370,6 +370,25 @@ TEST_F(JournalExport, FailingSectionsLeaveAWellFormedFileWithTheirErrorEvents) {
     EXPECT_EQ(lines.back(), "</ExportAvJournalminne>");
 }
 
+// Without the settings table the register serial cannot be read: the opening element ends
+// with its error event, and each Z report is closed where it stopped, the next one following.
+TEST_F(JournalExport, AReportThatFailsIsClosedWhereItStopped) {
+    test::Exec({"insert into DagsRapport (LopNr, Funktion, Rubrik, Rubrik2, Datum, Tid, Sign, TerminalID) values "
+                "(4, 'Z;19;', '2024-03-05', '1', '2024-03-05', '23:00', 'AB', 1)",
+                "drop table Settings"});
+    const std::string all = Joined(Export());
+    EXPECT_NE(all.find("<KassaregistersystemLISTA>\n<Kassaregistersystemet>\n</Kassaregistersystemet>\n"
+                       "</KassaregistersystemLISTA>\n</InledandeElement>\n<Handelse id=\"1\">\n<OvrigRapport>\n"
+                       "<NamnPaOvrigRapport>Error occured while generating XML Journal</NamnPaOvrigRapport>\n"
+                       "<Sokparameter>Getting start elements</Sokparameter>"),
+              std::string::npos) << all;
+    for (const char* z : {"17", "19"})
+        EXPECT_NE(all.find(std::string("<LopnummerForZdagrapport>") + z + "</LopnummerForZdagrapport>\n"
+                           "<Kassabeteckning>Terminal 1</Kassabeteckning>\n</Zdagrapport>\n"),
+                  std::string::npos) << z << "\n" << all;
+    EXPECT_EQ(all.find("Getting Kassaregister XMLJournal_Xdagrapport"), std::string::npos);
+}
+
 // Both day-report steps fail on a report table without its kind column, with one search text.
 TEST_F(JournalExport, DayReportStepsFailWithOneSearchText) {
     test::Exec({"drop table DagsRapport", "create table DagsRapport (LopNr int)"});
