@@ -2,6 +2,7 @@
 
 #include "flatfile/item_export.h"
 #include "saft/saft_export.h"
+#include "servicebook/local_registration.h"
 
 namespace vandrel::api {
 
@@ -10,6 +11,7 @@ Routines BuiltRoutines() {
     Routines r;
     r.exportItems = &flatfile::ExportItems;
     r.exportSaft = &saft::ExportSAFT;
+    r.runLocalRegistration = &servicebook::RunLocalRegistration;
     return r;
 }
 
