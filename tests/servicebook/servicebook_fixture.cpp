@@ -1,6 +1,17 @@
 #include "servicebook_fixture.h"
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
 
 #include "common/codec.h"
 #include "common/paths.h"
@@ -79,6 +90,90 @@ std::string Shop::Text(const std::string& sql) {
     q.Add(sql);
     q.Open();
     return q.Eof() ? std::string() : q.FieldByName(q.FieldNames().front()).AsString();
+}
+
+namespace {
+
+void Run(const std::string& command) {
+    if (std::system((command + " >/dev/null 2>&1").c_str()) != 0) throw std::runtime_error("failed: " + command);
+}
+
+// The certificates, made once per test program.
+struct TestCertificates {
+    vandrel::test::TempDir dir;
+    std::string ca, otherCa, cert, key;
+    TestCertificates() {
+        const std::string d = dir.path().string() + "/";
+        ca = d + "ca.pem";
+        otherCa = d + "other-ca.pem";
+        cert = d + "server.pem";
+        key = d + "server.key";
+        vandrel::test::WriteFile(d + "ext.cnf", "subjectAltName=DNS:localhost,IP:127.0.0.1\n");
+        Run("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj '/CN=Vandrel Test CA' -keyout " + d +
+            "ca.key -out " + ca);
+        Run("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj '/CN=Other Test CA' -keyout " + d +
+            "other.key -out " + otherCa);
+        Run("openssl req -newkey rsa:2048 -nodes -subj '/CN=localhost' -keyout " + key + " -out " + d + "server.csr");
+        Run("openssl x509 -req -days 2 -in " + d + "server.csr -CA " + ca + " -CAkey " + d + "ca.key -CAcreateserial -out " +
+            cert + " -extfile " + d + "ext.cnf");
+    }
+};
+
+const TestCertificates& Certificates() {
+    static const TestCertificates certificates;
+    return certificates;
+}
+
+}  // namespace
+
+ScheduleServerStandIn::ScheduleServerStandIn() {
+    const TestCertificates& c = Certificates();
+    const std::string script = vandrel::test::SourceDir() + "/tests/servicebook/schedule_server.py";
+    const std::string portFile = dir_.file("port"), log = dir_.file("requests.log");
+    std::vector<std::string> words{"python3", script, c.cert, c.key, portFile, log};
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, "python3", nullptr, nullptr, argv.data(), environ) != 0)
+        throw std::runtime_error("python3 cannot be started");
+    pid_ = pid;
+    for (int i = 0; i < 200 && !std::filesystem::exists(portFile); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (!std::filesystem::exists(portFile)) throw std::runtime_error("the schedule server stand-in did not start");
+    port_ = std::stoi(vandrel::test::ReadFile(portFile));
+}
+
+ScheduleServerStandIn::~ScheduleServerStandIn() {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+    }
+}
+
+std::string ScheduleServerStandIn::Url() const { return "https://LocalHost:" + std::to_string(port_); }
+std::string ScheduleServerStandIn::TrustedCa() { return Certificates().ca; }
+std::string ScheduleServerStandIn::OtherCa() { return Certificates().otherCa; }
+std::string ScheduleServerStandIn::Requests() const {
+    return std::filesystem::exists(dir_.file("requests.log")) ? vandrel::test::ReadFile(dir_.file("requests.log")) : "";
+}
+
+void WriteSettings(const std::string& programDir, const std::string& url, const std::string& caFile,
+                   const std::string& password) {
+    vandrel::test::WriteFile(programDir + "servicebook.ini",
+                             "[ScheduleServer]\r\nUrl=" + url + "\r\nCaFile=" + caFile +
+                                 "\r\n\r\n[SecureCopy]\r\nHost=schema.example.se\r\n"
+                                 "HostKey=3a:5f:00:11:22:33:44:55:66:77:88:99:aa:bb:cc:dd\r\nAccount=program\r\n"
+                                 "Password=" + password + "\r\n");
+}
+
+void InstallCopyTool(const std::string& programDir, const std::string& schedule) {
+    const std::string folder = programDir + "plugins/pscp/";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(vandrel::test::SourceDir() + "/tests/servicebook/pscp_standin.sh", folder + "pscp",
+                               std::filesystem::copy_options::overwrite_existing);
+    vandrel::test::WriteFile(folder + "fixture.txt", schedule);
 }
 
 std::string CityScheduleFile() {

@@ -43,6 +43,33 @@ private:
     std::string program_;
 };
 
+// The schedule server stand-in (schedule_server.py) on loopback, with a certificate for
+// "localhost" and 127.0.0.1 signed by a test CA made with openssl when first needed.
+class ScheduleServerStandIn {
+public:
+    ScheduleServerStandIn();
+    ~ScheduleServerStandIn();
+    ScheduleServerStandIn(const ScheduleServerStandIn&) = delete;
+    ScheduleServerStandIn& operator=(const ScheduleServerStandIn&) = delete;
+
+    std::string Url() const;                       // https://localhost:PORT
+    static std::string TrustedCa();                // the CA that signed the server's certificate
+    static std::string OtherCa();                  // a CA that did not
+    std::string Requests() const;                  // the request log, one JSON line each
+
+private:
+    vandrel::test::TempDir dir_;
+    int pid_ = -1;
+    int port_ = 0;
+};
+
+// servicebook.ini in the program directory.
+void WriteSettings(const std::string& programDir, const std::string& url, const std::string& caFile,
+                   const std::string& password = "brim caskel's");
+
+// The copy tool stand-in as plugins/pscp/pscp, copying `schedule` when run.
+void InstallCopyTool(const std::string& programDir, const std::string& schedule);
+
 // A schedule file with three intervals (the third line empty), a description and items.
 std::string CityScheduleFile();
 
