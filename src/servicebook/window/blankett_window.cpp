@@ -313,8 +313,10 @@ std::vector<GridRow> TF_Blankett::GridRows() const {
 }
 
 void TF_Blankett::SaveGrid() {
-    // A note being typed counts as typed.
-    if (QWidget* editor = sg_Schema->indexWidget(sg_Schema->currentIndex()))
+    // A note being typed counts as typed. (Only the note column has editors: the widget of a
+    // mark cell is its tick box, which must not be written into the cell as "true".)
+    const QModelIndex current = sg_Schema->currentIndex();
+    if (QWidget* editor = current.column() == kNote ? sg_Schema->indexWidget(current) : nullptr)
         QMetaObject::invokeMethod(sg_Schema, "commitData", Q_ARG(QWidget*, editor));
     SaveRows(window_, GridRows(), sign_);
 }
