@@ -1,6 +1,7 @@
 #include "api/routines.h"
 
 #include "flatfile/item_export.h"
+#include "purply/purply_export.h"
 #include "saft/saft_export.h"
 #include "servicebook/local_registration.h"
 
@@ -12,6 +13,7 @@ Routines BuiltRoutines() {
     r.exportItems = &flatfile::ExportItems;
     r.exportSaft = &saft::ExportSAFT;
     r.runLocalRegistration = &servicebook::RunLocalRegistration;
+    r.purplyExportTransactions = &purply::PurplyExportTransactions;
     return r;
 }
 
