@@ -48,7 +48,7 @@ TEST(ScheduleDownload, ArgumentsCarryThePasswordFileNotThePassword) {
     s.password = "brimcaskel";
     EXPECT_EQ(CopyToolArguments(s, "CITY 2.0", "/p/downloads/.pw-1", "/p/downloads/schema.txt"),
               "-scp -batch -pwfile \"/p/downloads/.pw-1\" -hostkey 3a:5f:00:11:22:33:44:55:66:77:88:99:aa:bb:cc:dd "
-              "program@schema.example.se:/home/program/elbikes/scheman/city 2.0.txt \"/p/downloads/schema.txt\"");
+              "\"program@schema.example.se:/home/program/elbikes/scheman/city 2.0.txt\" \"/p/downloads/schema.txt\"");
 }
 
 class ScheduleServer : public ::testing::Test {
@@ -101,7 +101,7 @@ TEST_F(ScheduleServer, DownloadRunsTheCopyToolAndImportsWhatArrived) {
     EXPECT_EQ(vandrel::test::ReadFile(tool + "password.txt"), "brim caskel's");
     EXPECT_NE(args.find("-scp\n-batch\n-pwfile\n" + shop.ProgramDir() + "downloads/.pw-"), std::string::npos) << args;
     EXPECT_NE(args.find("\n-hostkey\n3a:5f:00:11:22:33:44:55:66:77:88:99:aa:bb:cc:dd\n"
-                        "program@schema.example.se:/home/program/elbikes/scheman/city\n2.0.txt\n" +
+                        "program@schema.example.se:/home/program/elbikes/scheman/city 2.0.txt\n" +
                         shop.ProgramDir() + "downloads/schema.txt\n"),
               std::string::npos)
         << args;

@@ -409,8 +409,8 @@ std::unique_ptr<BlankettWindow> MakeQtBlankettWindow(TF_Vandrel& window) {
     auto* qt = dynamic_cast<ui::QtUi*>(&window.Ui());
     if (!qt)
         throw Error(ErrorKind::Other,
-                    "The service book window needs a display, and this call runs without one (the console). "
-                    "Run it on a desktop, or with --gui.");
+                    "The service book window needs a display, and this call reports on the console. Run it "
+                    "on a desktop (DISPLAY or WAYLAND_DISPLAY set), with the windows chosen.");
     return std::make_unique<QtBlankettWindow>(window, *qt);
 }
 
