@@ -155,6 +155,8 @@ std::vector<GridRow> ReadInterval(TF_Vandrel& window, const std::string& interva
 
 void SaveRows(TF_Vandrel& window, const std::vector<GridRow>& rows, const std::string& sign) {
     const std::string today = LocalTimeText("%Y-%m-%d");
+    // Sign holds six characters; a longer signature must not make every save fail.
+    const std::string signature = sign.substr(0, 6);
     db::InTransaction([&] {
         for (const GridRow& r : rows) {
             const std::string key = WithoutBlanks(r.valueKey);
@@ -163,7 +165,7 @@ void SaveRows(TF_Vandrel& window, const std::vector<GridRow>& rows, const std::s
             if (date.empty()) date = today;
             db::ExecStatement(window.qu_Slask, {"Update BlankettVarde Set Varde1=" + SqlQuoted(r.mark),
                                                 ", Varde2=" + SqlQuoted(r.note), ", Datum=" + SqlQuoted(date),
-                                                ", Sign=" + SqlQuoted(sign), ", Central=0", "Where LopNr = " + key});
+                                                ", Sign=" + SqlQuoted(signature), ", Central=0", "Where LopNr = " + key});
         }
     });
 }

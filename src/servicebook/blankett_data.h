@@ -50,7 +50,8 @@ struct GridRow {
 // The object's check items of one interval, in display order.
 std::vector<GridRow> ReadInterval(TF_Vandrel& window, const std::string& intervalKey, ObjectKey objectKey);
 
-// Writes every row back: mark, note, the date (today when the row has none) and the sign,
+// Writes every row back: mark, note, the date (today when the row has none) and the sign
+// (its first six characters, what the column holds),
 // and marks it pending for the central service (Central = 0). Rows without a numeric value
 // key (the blank row of an empty interval) are skipped. One transaction.
 void SaveRows(TF_Vandrel& window, const std::vector<GridRow>& rows, const std::string& sign);

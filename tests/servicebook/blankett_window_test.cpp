@@ -45,6 +45,16 @@ T* Child(QWidget& w, const char* name) {
     return child;
 }
 
+// Acts on each modal window as it comes up, until `act` says it is done or `watching` is
+// set false.
+void WhileModal(std::function<bool(QWidget*)> act, std::shared_ptr<bool> watching = std::make_shared<bool>(true)) {
+    QTimer::singleShot(50, [act, watching] {
+        if (!*watching) return;
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || act(modal)) WhileModal(act, watching);
+    });
+}
+
 class BlankettWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -147,6 +157,48 @@ TEST_F(BlankettWindowTest, AnIntervalWithoutValuesShowsOneBlankRowAndCloses) {
     EXPECT_FALSE(w->isVisible()) << "the blank row does not stop the window from closing";
 }
 
+TEST_F(BlankettWindowTest, KeysInTheSelectorAreDroppedAndAFailedSaveKeepsTheWindowOpen) {
+    auto w = Open();
+    auto* combo = Child<TUlmarComboBox>(*w, "co_Intervall");
+    QTest::keyClicks(combo, "M");
+    QTest::keyClick(combo, Qt::Key_Down);
+    EXPECT_EQ(combo->currentIndex(), 0) << "the interval is chosen with the mouse";
+
+    shop.Exec("Drop table BlankettVarde");
+    QString warning;
+    WhileModal([&](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            warning = box->text();
+            box->accept();
+            return false;
+        }
+        return true;
+    });
+    w->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->isVisible()) << "nothing typed is lost without a word";
+    EXPECT_TRUE(warning.startsWith("The service schedule could not be saved")) << warning.toStdString();
+    w->close();
+    EXPECT_FALSE(w->isVisible()) << "closed again: left without saving";
+}
+
+TEST_F(BlankettWindowTest, PrintShowsThePreviewMaximized) {
+    auto w = Open();
+    bool maximized = false;
+    QString title;
+    WhileModal([&](QWidget* modal) {
+        if (modal == w.get()) return true;
+        maximized = modal->isMaximized();
+        title = modal->metaObject()->className();
+        modal->close();
+        return false;
+    });
+    w->Print();
+    EXPECT_EQ(title, "QPrintPreviewDialog");
+    EXPECT_TRUE(maximized);
+    EXPECT_EQ(shop.Number("Select Count(*) from BlankettVarde where Sign = 'AB'"), 14) << "saved before printing";
+}
+
 TEST_F(BlankettWindowTest, CentralObjectIsShownFromWhatWasReceived) {
     TBlankettObject object;
     object.SchemaNamn = "ZODARU E-BIKE";
@@ -199,16 +251,6 @@ TEST(PrintoutPages, ManyItemsRunOntoMorePages) {
         pages += pdf.compare(at, 12, "/Type /Pages") != 0;
     EXPECT_EQ(pages, 3) << "30 rows on the first page, 32 on the next, the rest on the last";
     EXPECT_FALSE(SavePrintoutPdf(model, QString::fromStdString(dir.file("missing/x.pdf"))));
-}
-
-// Acts on each modal window as it comes up, until `act` says it is done or `watching` is
-// set false.
-void WhileModal(std::function<bool(QWidget*)> act, std::shared_ptr<bool> watching = std::make_shared<bool>(true)) {
-    QTimer::singleShot(50, [act, watching] {
-        if (!*watching) return;
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || act(modal)) WhileModal(act, watching);
-    });
 }
 
 TEST_F(BlankettWindowTest, PdfIsWrittenToReportsAndOpened) {

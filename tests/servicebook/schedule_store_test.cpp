@@ -229,6 +229,8 @@ TEST_P(ScheduleStore, WindowReadsTheObjectAndSavesItsRows) {
     EXPECT_EQ(again[1].date, "2024-01-02");
     EXPECT_EQ(shop->Number("Select Count(*) from BlankettVarde where Central = 0 and Sign = 'AB'"), 14)
         << "saved values wait for the central service";
+    SaveRows(*window, again, "ABCDEFGH");
+    EXPECT_EQ(shop->Number("Select Count(*) from BlankettVarde where Sign = 'ABCDEF'"), 14) << "what the column holds";
     EXPECT_TRUE(ReadInterval(*window, "", test::kCityBike).empty());
 }
 
