@@ -1,6 +1,9 @@
 // libvandrel's own start-up: the Ui that entry points use unless the host sets one, and the
-// windows of the subsystems that open their own.
-#include "servicebook/window/blankett_window.h"
+// routines that are windows (the engine's routine table knows no windows), and the service
+// book's window behind its flows.
+#include "api/routines.h"
+#include "peoplecounter/qt/people_counter_window.h"
+#include "servicebook/qt/blankett_window.h"
 #include "ui/qt/qt_ui.h"
 #include "ui/ui.h"
 
@@ -8,6 +11,10 @@ namespace {
 const bool kDefaultUiInstalled = [] {
     vandrel::ui::SetDefaultUiFactory(&vandrel::ui::MakeQtOrConsoleUi);
     vandrel::servicebook::InstallBlankettWindow();
+    return true;
+}();
+const bool kWindowRoutinesInstalled = [] {
+    vandrel::api::EntryRoutines().showPeopleCounter = &vandrel::peoplecounter::ShowPeopleCounter;
     return true;
 }();
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // What the service book window shows and saves, read and written through the export
 // window's queries: the object's texts, the schedule with its intervals, the check items of
-// one interval, and the save of the grid. The window (window/blankett_window.h) only lays
+// one interval, and the save of the grid. The window (qt/blankett_window.h) only lays
 // these out. Texts are Windows-1252.
 #include <string>
 #include <vector>

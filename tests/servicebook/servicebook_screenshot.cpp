@@ -11,8 +11,8 @@
 
 #include "servicebook/schedule_store.h"
 #include "servicebook/printout_model.h"
-#include "servicebook/window/blankett_window.h"
-#include "servicebook/window/printout.h"
+#include "servicebook/qt/blankett_window.h"
+#include "servicebook/qt/printout.h"
 #include "servicebook_fixture.h"
 #include "ui/qt/qt_ui.h"
 

@@ -1,4 +1,4 @@
-#include "servicebook/window/blankett_window.h"
+#include "servicebook/qt/blankett_window.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -19,8 +19,8 @@
 #include "common/errors.h"
 #include "common/paths.h"
 #include "servicebook/printout_model.h"
-#include "servicebook/window/printout.h"
-#include "servicebook/window/ulmar_combo_box.h"
+#include "servicebook/qt/printout.h"
+#include "servicebook/qt/ulmar_combo_box.h"
 #include "ui/qt/placement.h"
 #include "ui/qt/qt_ui.h"
 

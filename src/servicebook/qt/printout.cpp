@@ -1,4 +1,4 @@
-#include "servicebook/window/printout.h"
+#include "servicebook/qt/printout.h"
 
 #include <QFile>
 #include <QPageLayout>
