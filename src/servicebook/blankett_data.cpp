@@ -22,12 +22,12 @@ void ReadHistory(TF_Vandrel& w, const std::string& frameNumber, std::vector<std:
     OpenStatement(q, {"Select * from ServiceOrder SO, ServiceOrderRader SOR", "where SOR.LopNrSo = SO.LopNr",
                       "And (SO.Marke = " + frame + " or SO.Tillverknr=" + frame + ")",
                       "Order by SO.FardigDatum, SO.LopNr"});
-    std::string previousOrder;
-    for (bool first = true; !q.Eof(); q.Next(), first = false) {
+    std::string previousOrder;   // an order's own history follows its first row
+    for (; !q.Eof(); q.Next()) {
         history.push_back(q.AsString("AntalStr") + "st " + q.AsString("Artikel") + " " +
                           FormatAmount("0.00", q.AsFloat("Pris")));
         const std::string order = q.AsString("LopNr");
-        if (first || order != previousOrder) {
+        if (order != previousOrder) {
             auto& q2 = w.qu_Slask2;
             OpenStatement(q2, {"Select * from USHistorik where LopNrUSSO in (Select LopNr from UtokadService where LopNrSO=" +
                                Number(q.AsInteger("LopNr")) + ")"});

@@ -118,7 +118,7 @@ void DetailBand(QPainter& p, const PrintoutRow& row, double top) {
 void PageFooter(QPainter& p, const PrintoutModel& m, double top) {
     p.setPen(Qt::black);
     p.drawLine(QLineF(0, top, kDesignWidth, top));
-    Text(p, QRectF(0, top + 18, 370, 20), QString::fromUtf8(Cp1252ToUtf8(kPrintoutValuable)), Font(16, true));
+    Text(p, QRectF(0, top + 18, 370, 20), Q(kPrintoutValuable), Font(16, true));
     Text(p, QRectF(0, top + 42, 369, 62), Q(kPrintoutKeepReceipt), Font(13), Qt::AlignLeft | Qt::TextWordWrap);
     Text(p, QRectF(0, top + 122, 373, 38), Q(kPrintoutNotCovered), Font(13), Qt::AlignLeft | Qt::TextWordWrap);
     const QRectF grey(379, top + 23, 337, 157);
