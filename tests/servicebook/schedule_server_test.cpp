@@ -51,6 +51,22 @@ TEST(ScheduleDownload, ArgumentsCarryThePasswordFileNotThePassword) {
               "\"program@schema.example.se:/home/program/elbikes/scheman/city 2.0.txt\" \"/p/downloads/schema.txt\"");
 }
 
+TEST(ScheduleSettings, TheReadmesExampleReadsAsItSays) {
+    test::Shop shop("sqlite");
+    const std::string readme = vandrel::test::ReadFile(vandrel::test::SourceDir() + "/README.md");
+    const auto start = readme.find("```ini\n");
+    ASSERT_NE(start, std::string::npos);
+    const auto end = readme.find("```", start + 7);
+    vandrel::test::WriteFile(shop.ProgramDir() + kSettingsFileName, readme.substr(start + 7, end - start - 7));
+    const ScheduleServerSettings s = LoadScheduleServerSettings();
+    EXPECT_EQ(s.url, "https://schema.example.se");
+    EXPECT_EQ(s.caFile, "");
+    EXPECT_EQ(s.copyHost, "schema.example.se");
+    EXPECT_EQ(s.account, "program");
+    EXPECT_FALSE(s.hostKey.empty());
+    EXPECT_FALSE(s.password.empty());
+}
+
 class ScheduleServer : public ::testing::Test {
 protected:
     test::Shop shop{"sqlite"};
