@@ -6,6 +6,7 @@
 #include "journal/journal_export.h"
 #include "purply/purply_export.h"
 #include "saft/saft_export.h"
+#include "servicebook/local_registration.h"
 
 namespace vandrel::api {
 
@@ -16,6 +17,7 @@ Routines BuiltRoutines() {
     r.exportSales = &flatfile::ExportSales;
     r.exportSalesPerDay = &flatfile::ExportSalesPerDay;
     r.exportSaft = &saft::ExportSAFT;
+    r.runLocalRegistration = &servicebook::RunLocalRegistration;
     r.exportXmlJournal = &journal::ExportXMLJournal;
     r.purplyExportTransactions = &purply::PurplyExportTransactions;
     return r;
