@@ -2,12 +2,14 @@
 // routines that are windows (the engine's routine table knows no windows).
 #include "api/routines.h"
 #include "peoplecounter/qt/people_counter_window.h"
+#include "servicebook/window/blankett_window.h"
 #include "ui/qt/qt_ui.h"
 #include "ui/ui.h"
 
 namespace {
 const bool kDefaultUiInstalled = [] {
     vandrel::ui::SetDefaultUiFactory(&vandrel::ui::MakeQtOrConsoleUi);
+    vandrel::servicebook::InstallBlankettWindow();
     return true;
 }();
 const bool kWindowRoutinesInstalled = [] {
