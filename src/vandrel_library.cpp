@@ -3,6 +3,7 @@
 #include "api/routines.h"
 #include "peoplecounter/qt/people_counter_window.h"
 #include "servicebook/window/blankett_window.h"
+#include "servicebook/window/transfer_window.h"
 #include "ui/qt/qt_ui.h"
 #include "ui/ui.h"
 
@@ -10,6 +11,7 @@ namespace {
 const bool kDefaultUiInstalled = [] {
     vandrel::ui::SetDefaultUiFactory(&vandrel::ui::MakeQtOrConsoleUi);
     vandrel::servicebook::InstallBlankettWindow();
+    vandrel::servicebook::InstallTransferWindow();
     return true;
 }();
 const bool kWindowRoutinesInstalled = [] {
