@@ -22,12 +22,12 @@ void ReadHistory(TF_Vandrel& w, const std::string& frameNumber, std::vector<std:
     OpenStatement(q, {"Select * from ServiceOrder SO, ServiceOrderRader SOR", "where SOR.LopNrSo = SO.LopNr",
                       "And (SO.Marke = " + frame + " or SO.Tillverknr=" + frame + ")",
                       "Order by SO.FardigDatum, SO.LopNr"});
-    std::string previousOrder;
-    for (bool first = true; !q.Eof(); q.Next(), first = false) {
+    std::string previousOrder;   // an order's own history follows its first row
+    for (; !q.Eof(); q.Next()) {
         history.push_back(q.AsString("AntalStr") + "st " + q.AsString("Artikel") + " " +
                           FormatAmount("0.00", q.AsFloat("Pris")));
         const std::string order = q.AsString("LopNr");
-        if (first || order != previousOrder) {
+        if (order != previousOrder) {
             auto& q2 = w.qu_Slask2;
             OpenStatement(q2, {"Select * from USHistorik where LopNrUSSO in (Select LopNr from UtokadService where LopNrSO=" +
                                Number(q.AsInteger("LopNr")) + ")"});
@@ -155,6 +155,8 @@ std::vector<GridRow> ReadInterval(TF_Vandrel& window, const std::string& interva
 
 void SaveRows(TF_Vandrel& window, const std::vector<GridRow>& rows, const std::string& sign) {
     const std::string today = LocalTimeText("%Y-%m-%d");
+    // Sign holds six characters; a longer signature must not make every save fail.
+    const std::string signature = sign.substr(0, 6);
     db::InTransaction([&] {
         for (const GridRow& r : rows) {
             const std::string key = WithoutBlanks(r.valueKey);
@@ -163,7 +165,7 @@ void SaveRows(TF_Vandrel& window, const std::vector<GridRow>& rows, const std::s
             if (date.empty()) date = today;
             db::ExecStatement(window.qu_Slask, {"Update BlankettVarde Set Varde1=" + SqlQuoted(r.mark),
                                                 ", Varde2=" + SqlQuoted(r.note), ", Datum=" + SqlQuoted(date),
-                                                ", Sign=" + SqlQuoted(sign), ", Central=0", "Where LopNr = " + key});
+                                                ", Sign=" + SqlQuoted(signature), ", Central=0", "Where LopNr = " + key});
         }
     });
 }

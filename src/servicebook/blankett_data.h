@@ -1,7 +1,7 @@
 #pragma once
 // What the service book window shows and saves, read and written through the export
 // window's queries: the object's texts, the schedule with its intervals, the check items of
-// one interval, and the save of the grid. The window (window/blankett_window.h) only lays
+// one interval, and the save of the grid. The window (qt/blankett_window.h) only lays
 // these out. Texts are Windows-1252.
 #include <string>
 #include <vector>
@@ -50,7 +50,8 @@ struct GridRow {
 // The object's check items of one interval, in display order.
 std::vector<GridRow> ReadInterval(TF_Vandrel& window, const std::string& intervalKey, ObjectKey objectKey);
 
-// Writes every row back: mark, note, the date (today when the row has none) and the sign,
+// Writes every row back: mark, note, the date (today when the row has none) and the sign
+// (its first six characters, what the column holds),
 // and marks it pending for the central service (Central = 0). Rows without a numeric value
 // key (the blank row of an empty interval) are skipped. One transaction.
 void SaveRows(TF_Vandrel& window, const std::vector<GridRow>& rows, const std::string& sign);

@@ -13,7 +13,7 @@
 namespace vandrel::servicebook {
 
 // TF_TransferOffline, the progress window of an upload loop, as the flows see it. The Qt
-// window lives in the window target (window/transfer_window.h). Without it (no display) a
+// window lives in the window target (qt/transfer_window.h). Without it (no display) a
 // plain log stands in, so uploads and their log files work on the console too.
 class TransferWindow {
 public:

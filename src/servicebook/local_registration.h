@@ -12,7 +12,7 @@
 namespace vandrel::servicebook {
 
 // The service book window TF_Blankett as the flows see it. The Qt window behind it lives in
-// the window target (window/blankett_window.h), which installs its factory when the library
+// the window target (qt/blankett_window.h), which installs its factory when the library
 // starts; the flows here stay free of widgets.
 class BlankettWindow {
 public:

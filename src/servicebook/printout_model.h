@@ -1,6 +1,6 @@
 #pragma once
 // The service record printout as data: every text and tick box of its bands, read from the
-// store before printing. The window's printer (window/printout.h) draws it on A4; tests
+// store before printing. The window's printer (qt/printout.h) draws it on A4; tests
 // read it here. Texts are Windows-1252.
 #include <array>
 #include <string>

@@ -168,8 +168,9 @@ std::string CopyToolArguments(const ScheduleServerSettings& settings, const std:
     // -batch: the tool runs while the window waits; it must fail rather than ask anything.
     std::string args = "-scp -batch";
     if (!passwordFile.empty()) args += " -pwfile \"" + passwordFile + "\"";
-    args += " -hostkey " + settings.hostKey + " " + settings.account + "@" + settings.copyHost + ":" + kRemoteFolder +
-            Lowered(schemaName) + ".txt \"" + localFile + "\"";
+    // The remote file in quotes: a schedule name may hold a blank, and it is one argument.
+    args += " -hostkey " + settings.hostKey + " \"" + settings.account + "@" + settings.copyHost + ":" + kRemoteFolder +
+            Lowered(schemaName) + ".txt\" \"" + localFile + "\"";
     return args;
 }
 

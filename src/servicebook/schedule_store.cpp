@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "common/codec.h"
@@ -18,8 +17,6 @@ using db::ExecStatement;
 using db::OpenStatement;
 using Lines = std::vector<std::string>;
 
-// A text between apostrophes in a statement.
-std::string Quoted(std::string_view text) { return SqlQuoted(text); }
 std::string Number(std::int64_t n) { return std::to_string(n); }
 
 // The first row's integer of a one-column lookup; DatabaseError when there is no row, so a
@@ -112,21 +109,21 @@ const char* const kStandardItems[] = {
 
 // The schedule row; its key.
 std::int64_t InsertSchedule(TF_Vandrel& w, const std::string& name) {
-    ExecStatement(w.qu_Slask, {"Insert into Blankett (Namn) Values(" + Quoted(name) + ")"});
+    ExecStatement(w.qu_Slask, {"Insert into Blankett (Namn) Values(" + SqlQuoted(name) + ")"});
     // The row just made (a name stored twice by an older program must not take its place).
-    return LookupKey(w.qu_Slask, {"Select Max(LopNr) LopNr from Blankett where Namn = " + Quoted(name)});
+    return LookupKey(w.qu_Slask, {"Select Max(LopNr) LopNr from Blankett where Namn = " + SqlQuoted(name)});
 }
 
 std::int64_t IntervalKey(TF_Vandrel& w, std::int64_t schedule, const std::string& name) {
-    return LookupKey(w.qu_Slask, {"Select LopNr from BlankettIntervall where Namn = " + Quoted(name),
+    return LookupKey(w.qu_Slask, {"Select LopNr from BlankettIntervall where Namn = " + SqlQuoted(name),
                                   "And LopNr_Blankett = " + Number(schedule)});
 }
 
 std::int64_t InsertInterval(TF_Vandrel& w, std::int64_t schedule, const std::string& name,
                             const std::string& extra1, const std::string& extra2) {
     ExecStatement(w.qu_Slask, {"Insert into BlankettIntervall (LopNr_Blankett, Namn, Extra1, Extra2) Values(" +
-                                   Number(schedule) + "," + Quoted(name) + "," + Quoted(extra1) + "," +
-                                   Quoted(extra2) + ")"});
+                                   Number(schedule) + "," + SqlQuoted(name) + "," + SqlQuoted(extra1) + "," +
+                                   SqlQuoted(extra2) + ")"});
     return IntervalKey(w, schedule, name);
 }
 
@@ -140,11 +137,11 @@ void Link(TF_Vandrel& w, std::int64_t interval, std::int64_t item) {
 void StoreItem(TF_Vandrel& w, const std::string& line, int sortering, const std::int64_t (&intervals)[4]) {
     const std::string text = GetField(line, 1, ';');
     const std::string mask = GetField(line, 2, ';');
-    ExecStatement(w.qu_Slask, {"Insert into BlankettFalt (Beskrivning, Sortering) Values(" + Quoted(text) + "," +
+    ExecStatement(w.qu_Slask, {"Insert into BlankettFalt (Beskrivning, Sortering) Values(" + SqlQuoted(text) + "," +
                                    Number(sortering) + ")"});
     // The row just made: an item of the same text in another schedule keeps its own order.
     const std::int64_t item =
-        LookupKey(w.qu_Slask, {"Select Max(LopNr) LopNr from BlankettFalt where Beskrivning = " + Quoted(text)});
+        LookupKey(w.qu_Slask, {"Select Max(LopNr) LopNr from BlankettFalt where Beskrivning = " + SqlQuoted(text)});
     for (int d = 1; d <= 4; ++d)
         if (mask.find(static_cast<char>('0' + d)) != std::string::npos && intervals[d - 1] != 0)
             Link(w, intervals[d - 1], item);
@@ -158,7 +155,7 @@ void StoreStandardSchedule(TF_Vandrel& w) {
         const std::string name = Utf8ToCp1252(t.name);
         if (!t.extra1) {
             ExecStatement(w.qu_Slask, {"Insert into BlankettIntervall (LopNr_Blankett, Namn) Values(" +
-                                           Number(schedule) + "," + Quoted(name) + ")"});
+                                           Number(schedule) + "," + SqlQuoted(name) + ")"});
             intervals[i] = IntervalKey(w, schedule, name);
         } else {
             intervals[i] = InsertInterval(w, schedule, name, Utf8ToCp1252(t.extra1), Utf8ToCp1252(t.extra2));
@@ -195,7 +192,7 @@ void StoreScheduleFile(TF_Vandrel& w, const Lines& lines, const std::string& sch
         }
     }
     if (lines.size() > 4)
-        ExecStatement(w.qu_Slask, {"Update Blankett set Beskrivning=" + Quoted(lines[4]),
+        ExecStatement(w.qu_Slask, {"Update Blankett set Beskrivning=" + SqlQuoted(lines[4]),
                                    "where LopNr=" + Number(schedule)});
     int stored = 0;
     for (std::size_t i = 5; i < lines.size(); ++i) {
@@ -218,14 +215,14 @@ const TBlankettIntervall* IntervalNamed(const TABlankettIntervall& intervals, co
 void StoreObject(TF_Vandrel& w, TBlankettObject& object, TABlankettIntervall& intervals, TABlankettVarde& values,
                  ObjectKey key) {
     auto& q = w.qu_Slask;
-    const std::string name = Quoted(object.SchemaNamn);
+    const std::string name = SqlQuoted(object.SchemaNamn);
     if (Count(q, {"Select Count(*) Antal from Blankett where Namn = " + name}) > 0) {
         object.SchemaKey = static_cast<std::int32_t>(LookupKey(q, {"Select LopNr from Blankett where Namn = " + name}));
-        ExecStatement(q, {"Update Blankett set Beskrivning = " + Quoted(object.SchemaBeskrivning),
+        ExecStatement(q, {"Update Blankett set Beskrivning = " + SqlQuoted(object.SchemaBeskrivning),
                           "Where Namn = " + name});
     } else {
         ExecStatement(q, {"Insert into Blankett (Namn, Beskrivning) Values(" + name + "," +
-                              Quoted(object.SchemaBeskrivning) + ")"});
+                              SqlQuoted(object.SchemaBeskrivning) + ")"});
         object.SchemaKey = static_cast<std::int32_t>(LookupKey(q, {"Select LopNr from Blankett where Namn = " + name}));
     }
     const std::string schedule = Number(object.SchemaKey);
@@ -233,23 +230,23 @@ void StoreObject(TF_Vandrel& w, TBlankettObject& object, TABlankettIntervall& in
     for (TBlankettIntervall& i : intervals) {
         if (i.Namn.empty()) continue;
         const bool exists = Count(q, {"Select Count(*) Antal from BlankettIntervall Where LopNr_Blankett =" + schedule,
-                                      "And Namn = " + Quoted(i.Namn)}) > 0;
+                                      "And Namn = " + SqlQuoted(i.Namn)}) > 0;
         if (!exists)
             ExecStatement(q, {"Insert into BlankettIntervall (LopNr_Blankett, Namn, Extra1, Extra2) Values(" +
-                                  schedule + "," + Quoted(i.Namn) + "," + Quoted(i.Extra1) + "," +
-                                  Quoted(i.Extra2) + ")"});
+                                  schedule + "," + SqlQuoted(i.Namn) + "," + SqlQuoted(i.Extra1) + "," +
+                                  SqlQuoted(i.Extra2) + ")"});
         i.LopNr = static_cast<std::int32_t>(IntervalKey(w, object.SchemaKey, i.Namn));
         i.LopNr_Blankett = object.SchemaKey;
         if (exists)
-            ExecStatement(q, {"Update BlankettIntervall Set Extra1=" + Quoted(i.Extra1) + ", Extra2= " + Quoted(i.Extra2),
-                              "where Namn = " + Quoted(i.Namn), "And LopNr_Blankett = " + schedule});
+            ExecStatement(q, {"Update BlankettIntervall Set Extra1=" + SqlQuoted(i.Extra1) + ", Extra2= " + SqlQuoted(i.Extra2),
+                              "where Namn = " + SqlQuoted(i.Namn), "And LopNr_Blankett = " + schedule});
     }
 
     // Check items are found by their text; one missing is made. Items of other schedules and
     // the values that refer to them stay as they are.
     for (TBlankettVarde& v : values) {
         if (v.IntervallName.empty() || !IntervalNamed(intervals, v.IntervallName)) continue;
-        const std::string text = Quoted(v.FieldName);
+        const std::string text = SqlQuoted(v.FieldName);
         if (Count(q, {"Select Count(*) Antal from BlankettFalt Where Beskrivning = " + text}) == 0) {
             // The order goes into the statement as a number, or as Null when it is none.
             const std::string sortering = NullIfEmpty(IsAllDigits(v.Sortering) ? v.Sortering : "");
@@ -269,14 +266,14 @@ void StoreObject(TF_Vandrel& w, TBlankettObject& object, TABlankettIntervall& in
             Link(w, interval->LopNr, v.LopNr_BlankettFalt);
         if (Count(q, {"Select Count(*) Antal from BlankettVarde Where LopNr_BlankettIntervall = " + I,
                       "And LopNr_BlankettFalt = " + F, "And LopNr_KonfektyrUnik = " + K}) > 0)
-            ExecStatement(q, {"Update BlankettVarde set Varde1=" + Quoted(v.Varde1) + ",Varde2=" + Quoted(v.Varde2),
+            ExecStatement(q, {"Update BlankettVarde set Varde1=" + SqlQuoted(v.Varde1) + ",Varde2=" + SqlQuoted(v.Varde2),
                               "Where LopNr_BlankettIntervall = " + I, "And LopNr_BlankettFalt = " + F,
                               "And LopNr_KonfektyrUnik = " + K});
         else
             ExecStatement(q, {"Insert into BlankettVarde (LopNr_BlankettIntervall, LopNr_BlankettFalt, "
                               "LopNr_KonfektyrUnik, Varde1, Varde2, Sign, Datum)",
-                              "Values(" + I + "," + F + "," + K + "," + Quoted(v.Varde1) + "," + Quoted(v.Varde2) +
-                                  "," + Quoted(v.Sign) + "," + Quoted(v.Datum) + ")"});
+                              "Values(" + I + "," + F + "," + K + "," + SqlQuoted(v.Varde1) + "," + SqlQuoted(v.Varde2) +
+                                  "," + SqlQuoted(v.Sign) + "," + SqlQuoted(v.Datum) + ")"});
     }
 }
 
@@ -352,7 +349,7 @@ bool ImportSchedule(TF_Vandrel& window, const std::string& fileName, const std::
 bool CreateEmptyValues(TF_Vandrel& window, const std::string& schemaName, ObjectKey objectKey) {
     return Stored([&] {
         auto& q = window.qu_Slask;
-        const std::int64_t schedule = LookupKey(q, {"Select LopNr from Blankett where Namn=" + Quoted(schemaName)});
+        const std::int64_t schedule = LookupKey(q, {"Select LopNr from Blankett where Namn=" + SqlQuoted(schemaName)});
         OpenStatement(q, {"Select LopNr from BlankettIntervall where LopNr_Blankett =" + Number(schedule)});
         std::vector<std::int64_t> intervals;
         for (; !q.Eof(); q.Next()) intervals.push_back(q.AsInteger("LopNr"));
@@ -374,7 +371,7 @@ bool PrepareObjectSchedule(TF_Vandrel& window, const std::string& artikelNr, Obj
     try {
         std::error_code ec;
         std::filesystem::create_directories(NativePath(DownloadsFolder()), ec);
-        bool stored = Count(window.qu_Slask, {"Select Count(*) Antal from Blankett where Namn = " + Quoted(name)}) > 0;
+        bool stored = Count(window.qu_Slask, {"Select Count(*) Antal from Blankett where Namn = " + SqlQuoted(name)}) > 0;
         if (!stored)
             stored = name == kStandardScheduleName ? ImportSchedule(window, "", name) : DownloadSchedule(window, name);
         return stored && CreateEmptyValues(window, name, objectKey);

@@ -943,6 +943,48 @@ Update BlankettVarde Set Varde1='X'
 , Sign='ANNA'
 Where LopNr = 1
 
+-- service book window: saved values wait for the central service
+Update BlankettVarde Set Varde1='J'
+, Varde2='Kundens ''gamla'' ventil'
+, Datum='2024-03-01'
+, Sign='AB'
+, Central=0
+Where LopNr = 1
+
+-- service book window
+Select * from KonfektyrUnik KU, Konfektyr K
+Where KU.LopNr = 17
+And K.Varukod = KU.Varukod
+
+-- service book window
+Select Count(*) Antal from SaljHistorikUnik
+Where LopNrUnik = 17
+
+-- service book window
+Select * from SaljHistorikUnik SU, Kundregister K 
+Where SU.LopNrUnik = 17
+And K.LopNr = SU.LopNrKund
+order by SU.InkopDatum DESC
+
+-- service book window
+Select * from ServiceOrder SO, ServiceOrderRader SOR
+where SOR.LopNrSo = SO.LopNr
+And (SO.Marke = 'WZ123456' or SO.Tillverknr='WZ123456')
+Order by SO.FardigDatum, SO.LopNr
+
+-- service book window
+Select * from USHistorik where LopNrUSSO in (Select LopNr from UtokadService where LopNrSO=1)
+
+-- service book store: the row just made
+Select Max(LopNr) LopNr from Blankett where Namn = 'CITY 2.0'
+
+-- service book store: the row just made
+Select Max(LopNr) LopNr from BlankettFalt where Beskrivning = 'Kontroll av lufttryck'
+
+-- service book registration
+Select K.ArtikelNr, KU.Falt3 from Konfektyr K, KonfektyrUnik KU Where K.Varukod = KU.Varukod
+And KU.LopNr=17
+
 -- service book synchronisation
 Select Beskrivning from Blankett
 

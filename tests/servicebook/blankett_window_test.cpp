@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -22,8 +23,9 @@
 #include "common/codec.h"
 #include "common/errors.h"
 #include "servicebook/schedule_store.h"
-#include "servicebook/window/blankett_window.h"
-#include "servicebook/window/ulmar_combo_box.h"
+#include "servicebook/qt/blankett_window.h"
+#include "servicebook/qt/printout.h"
+#include "servicebook/qt/ulmar_combo_box.h"
 #include "servicebook_fixture.h"
 #include "ui/console_ui.h"
 #include "ui/qt/qt_ui.h"
@@ -41,6 +43,16 @@ T* Child(QWidget& w, const char* name) {
     T* child = w.findChild<T*>(QString::fromLatin1(name));
     EXPECT_NE(child, nullptr) << name;
     return child;
+}
+
+// Acts on each modal window as it comes up, until `act` says it is done or `watching` is
+// set false.
+void WhileModal(std::function<bool(QWidget*)> act, std::shared_ptr<bool> watching = std::make_shared<bool>(true)) {
+    QTimer::singleShot(50, [act, watching] {
+        if (!*watching) return;
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || act(modal)) WhileModal(act, watching);
+    });
 }
 
 class BlankettWindowTest : public ::testing::Test {
@@ -145,14 +157,100 @@ TEST_F(BlankettWindowTest, AnIntervalWithoutValuesShowsOneBlankRowAndCloses) {
     EXPECT_FALSE(w->isVisible()) << "the blank row does not stop the window from closing";
 }
 
-// Acts on each modal window as it comes up, until `act` says it is done or `watching` is
-// set false.
-void WhileModal(std::function<bool(QWidget*)> act, std::shared_ptr<bool> watching = std::make_shared<bool>(true)) {
-    QTimer::singleShot(50, [act, watching] {
-        if (!*watching) return;
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || act(modal)) WhileModal(act, watching);
+TEST_F(BlankettWindowTest, KeysInTheSelectorAreDroppedAndAFailedSaveKeepsTheWindowOpen) {
+    auto w = Open();
+    auto* combo = Child<TUlmarComboBox>(*w, "co_Intervall");
+    QTest::keyClicks(combo, "M");
+    QTest::keyClick(combo, Qt::Key_Down);
+    EXPECT_EQ(combo->currentIndex(), 0) << "the interval is chosen with the mouse";
+
+    shop.Exec("Drop table BlankettVarde");
+    QString warning;
+    WhileModal([&](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            warning = box->text();
+            box->accept();
+            return false;
+        }
+        return true;
     });
+    w->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->isVisible()) << "nothing typed is lost without a word";
+    EXPECT_TRUE(warning.startsWith("The service schedule could not be saved")) << warning.toStdString();
+    w->close();
+    EXPECT_FALSE(w->isVisible()) << "closed again: left without saving";
+}
+
+TEST_F(BlankettWindowTest, PrintShowsThePreviewMaximized) {
+    auto w = Open();
+    bool maximized = false;
+    QString title;
+    WhileModal([&](QWidget* modal) {
+        if (modal == w.get()) return true;
+        maximized = modal->isMaximized();
+        title = modal->metaObject()->className();
+        modal->close();
+        return false;
+    });
+    w->Print();
+    EXPECT_EQ(title, "QPrintPreviewDialog");
+    EXPECT_TRUE(maximized);
+    EXPECT_EQ(shop.Number("Select Count(*) from BlankettVarde where Sign = 'AB'"), 14) << "saved before printing";
+}
+
+TEST_F(BlankettWindowTest, CentralObjectIsShownFromWhatWasReceived) {
+    TBlankettObject object;
+    object.SchemaNamn = "ZODARU E-BIKE";
+    object.VaruBeskrivning = "Elcykel Zodaru Tour";
+    object.Ramnr = "WZ777";
+    object.KundNamn = "Per Persson";
+    TABlankettIntervall intervals{{0, 0, "Vecka 1", "", "", ""}};
+    TABlankettVarde values{{0, "J", "Klar", "CD", "2024-05-01", "Vecka 1", "Kontroll av lufttryck", "0"},
+                           {0, "N", "", "CD", "2024-05-01", "Vecka 1", "Kedja", "1"}};
+    ASSERT_TRUE(StoreServiceObject(window, object, intervals, values, -7));
+    TF_Blankett w(window, nullptr);
+    w.ShowCentral(-7, object, {}, {{"Fabrikat", "Zodaru"}});
+    auto* grid = Child<QTableWidget>(w, "sg_Schema");
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_TRUE(qobject_cast<QCheckBox*>(grid->cellWidget(0, 1))->isChecked());
+    EXPECT_EQ(grid->item(0, 2)->text(), "Klar");
+    EXPECT_EQ(Child<QLabel>(w, "la_ServiceSchema")->text(), "SERVICESCHEMA EJ OK, 1 PUNKT KVAR");
+    EXPECT_TRUE(Child<QPlainTextEdit>(w, "mo_ObjectData")->toPlainText().endsWith("Fabrikat:Zodaru"));
+    EXPECT_TRUE(Child<QPlainTextEdit>(w, "mo_KundInfo")->toPlainText().contains(Q("Produktens ägare: Per Persson, ")));
+}
+
+TEST(UlmarComboBox, KeysRunBesideTheCaptions) {
+    ui::QtUi qt;   // the application object
+    TUlmarComboBox combo;
+    combo.SetCheckedByItemID("2");
+    EXPECT_EQ(combo.currentIndex(), -1) << "no keys yet";
+    combo.AddItem("Månad 1-3", "7");
+    combo.AddItem("Månad 12", "9");
+    combo.AddItem("Månad 24", "9");
+    combo.SetCheckedByItemID("9");
+    EXPECT_EQ(combo.currentIndex(), 1) << "the first entry with the key";
+    EXPECT_EQ(combo.SelectedID(), "9");
+    combo.SetCheckedByItemID("");
+    EXPECT_EQ(combo.currentIndex(), 1);
+    combo.SetCheckedByItemID("5");
+    EXPECT_EQ(combo.currentIndex(), 1);
+    EXPECT_TRUE(combo.OnChangeCalled);
+}
+
+TEST(PrintoutPages, ManyItemsRunOntoMorePages) {
+    ui::QtUi qt;
+    vandrel::test::TempDir dir;
+    PrintoutModel model;
+    for (int i = 0; i < 70; ++i) model.rows.push_back({"Punkt " + std::to_string(i), {}, "", i % 2 == 0});
+    const QString path = QString::fromStdString(dir.file("many.pdf"));
+    ASSERT_TRUE(SavePrintoutPdf(model, path));
+    const std::string pdf = vandrel::test::ReadFile(path.toStdString());
+    int pages = 0;
+    for (std::size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1))
+        pages += pdf.compare(at, 12, "/Type /Pages") != 0;
+    EXPECT_EQ(pages, 3) << "30 rows on the first page, 32 on the next, the rest on the last";
+    EXPECT_FALSE(SavePrintoutPdf(model, QString::fromStdString(dir.file("missing/x.pdf"))));
 }
 
 TEST_F(BlankettWindowTest, PdfIsWrittenToReportsAndOpened) {
@@ -265,7 +363,7 @@ TEST_F(Registration, AnotherScheduleIsDownloadedAndShown) {
     EXPECT_EQ(intervals, 3);
     EXPECT_EQ(rows, 1);
     EXPECT_EQ(shop.Number("Select Count(*) from BlankettVarde where LopNr_KonfektyrUnik = 18"), 6);
-    EXPECT_NE(vandrel::test::ReadFile(shop.ProgramDir() + "plugins/pscp/args.txt").find("scheman/city\n2.0.txt"),
+    EXPECT_NE(vandrel::test::ReadFile(shop.ProgramDir() + "plugins/pscp/args.txt").find("scheman/city 2.0.txt\n"),
               std::string::npos);
 }
 

@@ -48,7 +48,23 @@ TEST(ScheduleDownload, ArgumentsCarryThePasswordFileNotThePassword) {
     s.password = "brimcaskel";
     EXPECT_EQ(CopyToolArguments(s, "CITY 2.0", "/p/downloads/.pw-1", "/p/downloads/schema.txt"),
               "-scp -batch -pwfile \"/p/downloads/.pw-1\" -hostkey 3a:5f:00:11:22:33:44:55:66:77:88:99:aa:bb:cc:dd "
-              "program@schema.example.se:/home/program/elbikes/scheman/city 2.0.txt \"/p/downloads/schema.txt\"");
+              "\"program@schema.example.se:/home/program/elbikes/scheman/city 2.0.txt\" \"/p/downloads/schema.txt\"");
+}
+
+TEST(ScheduleSettings, TheReadmesExampleReadsAsItSays) {
+    test::Shop shop("sqlite");
+    const std::string readme = vandrel::test::ReadFile(vandrel::test::SourceDir() + "/README.md");
+    const auto start = readme.find("```ini\n");
+    ASSERT_NE(start, std::string::npos);
+    const auto end = readme.find("```", start + 7);
+    vandrel::test::WriteFile(shop.ProgramDir() + kSettingsFileName, readme.substr(start + 7, end - start - 7));
+    const ScheduleServerSettings s = LoadScheduleServerSettings();
+    EXPECT_EQ(s.url, "https://schema.example.se");
+    EXPECT_EQ(s.caFile, "");
+    EXPECT_EQ(s.copyHost, "schema.example.se");
+    EXPECT_EQ(s.account, "program");
+    EXPECT_FALSE(s.hostKey.empty());
+    EXPECT_FALSE(s.password.empty());
 }
 
 class ScheduleServer : public ::testing::Test {
@@ -101,7 +117,7 @@ TEST_F(ScheduleServer, DownloadRunsTheCopyToolAndImportsWhatArrived) {
     EXPECT_EQ(vandrel::test::ReadFile(tool + "password.txt"), "brim caskel's");
     EXPECT_NE(args.find("-scp\n-batch\n-pwfile\n" + shop.ProgramDir() + "downloads/.pw-"), std::string::npos) << args;
     EXPECT_NE(args.find("\n-hostkey\n3a:5f:00:11:22:33:44:55:66:77:88:99:aa:bb:cc:dd\n"
-                        "program@schema.example.se:/home/program/elbikes/scheman/city\n2.0.txt\n" +
+                        "program@schema.example.se:/home/program/elbikes/scheman/city 2.0.txt\n" +
                         shop.ProgramDir() + "downloads/schema.txt\n"),
               std::string::npos)
         << args;

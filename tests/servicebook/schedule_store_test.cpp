@@ -229,6 +229,8 @@ TEST_P(ScheduleStore, WindowReadsTheObjectAndSavesItsRows) {
     EXPECT_EQ(again[1].date, "2024-01-02");
     EXPECT_EQ(shop->Number("Select Count(*) from BlankettVarde where Central = 0 and Sign = 'AB'"), 14)
         << "saved values wait for the central service";
+    SaveRows(*window, again, "ABCDEFGH");
+    EXPECT_EQ(shop->Number("Select Count(*) from BlankettVarde where Sign = 'ABCDEF'"), 14) << "what the column holds";
     EXPECT_TRUE(ReadInterval(*window, "", test::kCityBike).empty());
 }
 
@@ -252,6 +254,38 @@ TEST(ServiceStatus, CountsTheRowsLeft) {
         EXPECT_EQ(s.text, c.text);
         EXPECT_EQ(s.ok, c.ok);
     }
+}
+
+}  // namespace
+}  // namespace vandrel::servicebook
+
+namespace vandrel::servicebook {
+namespace {
+
+TEST(CentralObject, TextsComeFromWhatTheServiceSent) {
+    TBlankettObject o;
+    o.ArtikelNr = "EB100-S";
+    o.Ramnr = "WZ1";
+    o.VaruBeskrivning = "Elcykel";
+    o.Inkop = "2024-03-01 14:30:00";
+    o.ButikNamn = "Cykelverkstan";
+    o.Sign = "AB";
+    o.ButikEpost = "info@example.se";
+    o.ButikTelefon = "0123,070";
+    o.ButikOrgNr = "556677-8899";
+    o.ButikOrt = "Sorvik";
+    o.KundNamn = "Per Persson";
+    o.KundEpost = "per@example.se";
+    const ObjectTexts t = CentralObjectTexts(o, {{"2024-04-01", "Bromsar", "Service", "AB"}, {"", "skipped", "", ""}},
+                                             {{"Fabrikat", "Zodaru"}, {"", "skipped"}});
+    EXPECT_EQ(t.description, "Elcykel");
+    EXPECT_EQ(t.frameNumber, "WZ1");
+    EXPECT_EQ(t.objectData, (std::vector<std::string>{"Artikelnr: EB100-S", "Ramnr: WZ1", "Fabrikat:Zodaru"}));
+    EXPECT_EQ(t.customerInfo,
+              (std::vector<std::string>{"S\xE5ldes: 2024-03-01 14:30:00", "S\xE5ldes av", "Cykelverkstan (AB)",
+                                        "info@example.se", "0123,070", "556677-8899, Sorvik",
+                                        "Produktens \xE4gare: Per Persson, per@example.se"}));
+    EXPECT_EQ(t.history, (std::vector<std::string>{"2024-04-01:Service (AB)", "Bromsar", ""}));
 }
 
 }  // namespace

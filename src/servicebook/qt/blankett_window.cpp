@@ -1,4 +1,4 @@
-#include "servicebook/window/blankett_window.h"
+#include "servicebook/qt/blankett_window.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -19,8 +19,8 @@
 #include "common/errors.h"
 #include "common/paths.h"
 #include "servicebook/printout_model.h"
-#include "servicebook/window/printout.h"
-#include "servicebook/window/ulmar_combo_box.h"
+#include "servicebook/qt/printout.h"
+#include "servicebook/qt/ulmar_combo_box.h"
 #include "ui/qt/placement.h"
 #include "ui/qt/qt_ui.h"
 
@@ -409,8 +409,8 @@ std::unique_ptr<BlankettWindow> MakeQtBlankettWindow(TF_Vandrel& window) {
     auto* qt = dynamic_cast<ui::QtUi*>(&window.Ui());
     if (!qt)
         throw Error(ErrorKind::Other,
-                    "The service book window needs a display, and this call runs without one (the console). "
-                    "Run it on a desktop, or with --gui.");
+                    "The service book window needs a display, and this call reports on the console. Run it "
+                    "on a desktop (DISPLAY or WAYLAND_DISPLAY set), with the windows chosen.");
     return std::make_unique<QtBlankettWindow>(window, *qt);
 }
 

@@ -1,4 +1,4 @@
-#include "servicebook/window/printout.h"
+#include "servicebook/qt/printout.h"
 
 #include <QFile>
 #include <QPageLayout>
@@ -118,7 +118,7 @@ void DetailBand(QPainter& p, const PrintoutRow& row, double top) {
 void PageFooter(QPainter& p, const PrintoutModel& m, double top) {
     p.setPen(Qt::black);
     p.drawLine(QLineF(0, top, kDesignWidth, top));
-    Text(p, QRectF(0, top + 18, 370, 20), QString::fromUtf8(Cp1252ToUtf8(kPrintoutValuable)), Font(16, true));
+    Text(p, QRectF(0, top + 18, 370, 20), Q(kPrintoutValuable), Font(16, true));
     Text(p, QRectF(0, top + 42, 369, 62), Q(kPrintoutKeepReceipt), Font(13), Qt::AlignLeft | Qt::TextWordWrap);
     Text(p, QRectF(0, top + 122, 373, 38), Q(kPrintoutNotCovered), Font(13), Qt::AlignLeft | Qt::TextWordWrap);
     const QRectF grey(379, top + 23, 337, 157);
@@ -142,8 +142,13 @@ void PageFooter(QPainter& p, const PrintoutModel& m, double top) {
 bool PaintPrintout(QPagedPaintDevice& device, const PrintoutModel& model) {
     QPainter p;
     if (!p.begin(&device)) return false;
+    PaintPrintoutPages(p, p.viewport(), [&] { device.newPage(); }, model);
+    return p.end();
+}
+
+void PaintPrintoutPages(QPainter& p, const QRect& area, const std::function<void()>& newPage,
+                        const PrintoutModel& model) {
     // Design pixels onto the printable area of the page.
-    const QRect area = p.viewport();
     const double scale = area.width() / kDesignWidth;
     const double pageHeight = area.height() / scale;
     p.scale(scale, scale);
@@ -152,7 +157,7 @@ bool PaintPrintout(QPagedPaintDevice& device, const PrintoutModel& model) {
     std::size_t next = 0;
     bool first = true;
     do {
-        if (!first) device.newPage();
+        if (!first) newPage();
         PageHeader(p, model);
         double top = kHeaderHeight;
         if (first) {
@@ -166,7 +171,6 @@ bool PaintPrintout(QPagedPaintDevice& device, const PrintoutModel& model) {
         PageFooter(p, model, detailsEnd);
         first = false;
     } while (next < model.rows.size());
-    return p.end();
 }
 
 bool SavePrintoutPdf(const PrintoutModel& model, const QString& path) {

@@ -1,4 +1,4 @@
-#include "servicebook/window/ulmar_combo_box.h"
+#include "servicebook/qt/ulmar_combo_box.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

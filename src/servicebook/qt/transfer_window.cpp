@@ -1,4 +1,4 @@
-#include "servicebook/window/transfer_window.h"
+#include "servicebook/qt/transfer_window.h"
 
 #include <QApplication>
 #include <QLabel>
