@@ -111,9 +111,10 @@ private:
     std::vector<std::string> lines_;
 };
 
-class CentralServiceBook : public ::testing::Test {
+class CentralServiceBook : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
+        if (!test::BackendAvailable(GetParam())) GTEST_SKIP() << "no SQLite ODBC driver";
         g_shown = &shown;
         g_transferTotals = &transferTotals;
         SetBlankettWindowFactory([](TF_Vandrel&) -> std::unique_ptr<BlankettWindow> {
@@ -177,7 +178,7 @@ protected:
         return posts;
     }
 
-    test::Shop shop{"sqlite"};
+    test::Shop shop{GetParam()};
     TF_Vandrel window{shop.ui, false};
     vandrel::test::TempDir fake;
     fs::path central;
@@ -213,7 +214,7 @@ TEST(RestAnswer, TextsCrossAsUtf16) {
     EXPECT_EQ(Utf16ToCp1252(u"\U0001F6B2 \u0161"), "? \x9A") << "a character the code page lacks becomes ?";
 }
 
-TEST_F(CentralServiceBook, LoadFailuresAreNamed) {
+TEST_P(CentralServiceBook, LoadFailuresAreNamed) {
     const std::string notALibrary = fake.file("not-a-library");
     fs::create_directories(notALibrary);
     WriteFile(notALibrary + "/SorvikRest.dll", "MZ this is no library\n");
@@ -262,7 +263,7 @@ TEST_F(CentralServiceBook, LoadFailuresAreNamed) {
 
 // ---- Fetch ---------------------------------------------------------------------------------------
 
-TEST_F(CentralServiceBook, FetchedObjectIsShownAndItsValuesDroppedWhenUnchanged) {
+TEST_P(CentralServiceBook, FetchedObjectIsShownAndItsValuesDroppedWhenUnchanged) {
     Run("WZ123456");
     ASSERT_EQ(shown.shown, 1);
     EXPECT_EQ(shown.key, -4711);
@@ -284,7 +285,7 @@ TEST_F(CentralServiceBook, FetchedObjectIsShownAndItsValuesDroppedWhenUnchanged)
     ExpectEveryAnswerFreedOnce();
 }
 
-TEST_F(CentralServiceBook, ChangedObjectIsPostedAndStoredByTheService) {
+TEST_P(CentralServiceBook, ChangedObjectIsPostedAndStoredByTheService) {
     shown.user = [this](ObjectKey key) {
         shop.Exec("Update BlankettVarde set Varde1 = 'J', Varde2 = 'rad 1' || char(10) || 'rad 2' || char(9) || 'slut', "
                   "Sign = 'AB', Central = 0 where LopNr_KonfektyrUnik = " + std::to_string(key) +
@@ -314,7 +315,7 @@ TEST_F(CentralServiceBook, ChangedObjectIsPostedAndStoredByTheService) {
     ExpectEveryAnswerFreedOnce();
 }
 
-TEST_F(CentralServiceBook, RefusalsAndMissingAnswersAreShown) {
+TEST_P(CentralServiceBook, RefusalsAndMissingAnswersAreShown) {
     WriteFile((central / "refuse").string(), "Servern underh\xC3\xA5lls; f\xC3\xB6rs\xC3\xB6k senare\n");
     Run("WZ123456");
     EXPECT_EQ(Messages(ui::MessageKind::Warning), std::vector<std::string>{"Servern underh\xE5lls; f\xF6rs\xF6k senare"});
@@ -336,7 +337,7 @@ TEST_F(CentralServiceBook, RefusalsAndMissingAnswersAreShown) {
     ExpectEveryAnswerFreedOnce();
 }
 
-TEST_F(CentralServiceBook, UnknownSearchAsksOnceForTheArticleNumber) {
+TEST_P(CentralServiceBook, UnknownSearchAsksOnceForTheArticleNumber) {
     WriteFile((central / "objects" / "EB 100-S.txt").string(), ObjectFile());
     shop.ui.answers = {std::string("EB 100-S")};
     Run("okänd");
@@ -369,7 +370,7 @@ TEST_F(CentralServiceBook, UnknownSearchAsksOnceForTheArticleNumber) {
     ExpectEveryAnswerFreedOnce();
 }
 
-TEST_F(CentralServiceBook, ObjectIdsThatAreNoWholeNumberOrUnknown) {
+TEST_P(CentralServiceBook, ObjectIdsThatAreNoWholeNumberOrUnknown) {
     WriteFile((central / "objects" / "WZ123456.txt").string(), ObjectFile("47x"));
     Run("WZ123456");
     EXPECT_EQ(shown.shown, 0);
@@ -408,7 +409,7 @@ TEST(ExchangeFile, ReceivedLinesAreSanitizedAndTheLastObjectWins) {
 
 // ---- Uploads -------------------------------------------------------------------------------------
 
-TEST_F(CentralServiceBook, PendingValuesAreUploadedLoggedAndMarkedSent) {
+TEST_P(CentralServiceBook, PendingValuesAreUploadedLoggedAndMarkedSent) {
     ASSERT_TRUE(CreateEmptyValues(window, kStandardScheduleName, test::kCityBike));
     ASSERT_TRUE(CreateEmptyValues(window, kStandardScheduleName, test::kTrekkingBike));
     shop.Exec("Update BlankettVarde set Central = 1");
@@ -447,7 +448,7 @@ TEST_F(CentralServiceBook, PendingValuesAreUploadedLoggedAndMarkedSent) {
     ExpectEveryAnswerFreedOnce();
 }
 
-TEST_F(CentralServiceBook, PendingUploadsThatFailAreLoggedAndStayPending) {
+TEST_P(CentralServiceBook, PendingUploadsThatFailAreLoggedAndStayPending) {
     ASSERT_TRUE(CreateEmptyValues(window, kStandardScheduleName, test::kCityBike));
     shop.Exec("Update BlankettVarde set Central = 0");
     WriteFile((central / "refuse").string(), "Ej till\xC3\xA5ten\n");
@@ -460,7 +461,7 @@ TEST_F(CentralServiceBook, PendingUploadsThatFailAreLoggedAndStayPending) {
         << "the upload is silent; only the fetch's refusal is shown";
 }
 
-TEST_F(CentralServiceBook, SoldItemsAreUploadedOnceAndFailuresRetriedOnALaterDay) {
+TEST_P(CentralServiceBook, SoldItemsAreUploadedOnceAndFailuresRetriedOnALaterDay) {
     shop.Exec("Insert into KonfektyrSettings (Varukod, No, Value) Values('V100', 2, 'J')");
     shop.Exec("Insert into KonfektyrSettings (Varukod, No, Value) Values('V200', 2, 'N')");
     // Sale 1 failed yesterday, sale 2 was never sent; sale 3 is of an article that is not tracked.
@@ -496,7 +497,7 @@ TEST_F(CentralServiceBook, SoldItemsAreUploadedOnceAndFailuresRetriedOnALaterDay
     ExpectEveryAnswerFreedOnce();
 }
 
-TEST_F(CentralServiceBook, NoUnmarkedSalesStillShowsTheWindowAndWritesAnEmptyLog) {
+TEST_P(CentralServiceBook, NoUnmarkedSalesStillShowsTheWindowAndWritesAnEmptyLog) {
     Run("", "1");
     EXPECT_EQ(transferTotals, std::vector<int>{0});
     const auto logs = ProgramFiles("offlinesynk_dag_");
@@ -504,6 +505,8 @@ TEST_F(CentralServiceBook, NoUnmarkedSalesStillShowsTheWindowAndWritesAnEmptyLog
     EXPECT_TRUE(std::regex_match(logs[0].filename().string(), std::regex("offlinesynk_dag_[0-9]{14}\\.txt")));
     EXPECT_EQ(ReadFile(logs[0].string()), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, CentralServiceBook, ::testing::ValuesIn(test::kBackends));
 
 TEST(TransferTime, FourSecondsPerObjectOnAClockThatWraps) {
     struct Case {
