@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <functional>
 #include <regex>
+#include <set>
 
 #include "common/codec.h"
 #include "common/errors.h"
+#include "common/paths.h"
 #include "servicebook/blankett_data.h"
 #include "servicebook/central_sync.h"
 #include "servicebook/local_registration.h"
@@ -261,6 +263,15 @@ TEST_P(CentralServiceBook, LoadFailuresAreNamed) {
     EXPECT_TRUE(ProgramFiles("p").empty()) << "the post file does not stay behind";
 }
 
+TEST_P(CentralServiceBook, APostFileThatCannotBeWrittenStopsThePost) {
+    SetProgramPath(shop.ProgramDir() + "missing/");
+    std::string message;
+    EXPECT_FALSE(PostServiceObject(window, kFull, test::kCityBike, true, "AB", false, {}, {}, message));
+    EXPECT_EQ(message, "The object file for the central service could not be written in " + shop.ProgramDir() + "missing/");
+    EXPECT_FALSE(fs::exists(central / "calls.log")) << "the component was not called";
+    SetProgramPath(shop.ProgramDir());
+}
+
 // ---- Fetch ---------------------------------------------------------------------------------------
 
 TEST_P(CentralServiceBook, FetchedObjectIsShownAndItsValuesDroppedWhenUnchanged) {
@@ -443,6 +454,19 @@ TEST_P(CentralServiceBook, PendingValuesAreUploadedLoggedAndMarkedSent) {
     EXPECT_NE(trekking.find("\x02\xC5sa O'Bri\\/en \\\"B\\\"\x02" "asa@example.se\r\n"), std::string::npos)
         << trekking;
     EXPECT_NE(trekking.find(ExchangeLine({"BOD", "Modell", "T\\/20"})), std::string::npos) << trekking;
+    // Each post had a file of its own, named by the time and made unique, and gone after it.
+    std::set<std::string> postFiles;
+    for (const std::string& c : Calls())
+        if (c.rfind("PostServicebook|", 0) == 0) {
+            const std::string path = c.substr(16, c.rfind('|') - 16);
+            EXPECT_TRUE(std::regex_match(fs::path(path).filename().string(),
+                                         std::regex("p[0-9]{8} [0-9]{6}-[A-Za-z0-9]{6}\\.txt")))
+                << path;
+            EXPECT_EQ(fs::path(path).parent_path().string() + "/", shop.ProgramDir());
+            EXPECT_FALSE(fs::exists(path));
+            postFiles.insert(path);
+        }
+    EXPECT_EQ(postFiles.size(), 2u);
     // And the fetch followed.
     EXPECT_EQ(shown.shown, 1);
     ExpectEveryAnswerFreedOnce();

@@ -22,7 +22,6 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -117,8 +116,8 @@ const char16_t* Answer(const std::string& text) {
     return copy;
 }
 
-// The answer every call gives while the service is told to refuse or to stay silent; null
-// (no override) otherwise, and `silent` tells whether the override is "no text at all".
+// While the service is told to stay silent or to refuse, every call gets that answer (true,
+// with `answer` set, possibly to null); otherwise false.
 bool Overridden(const char16_t*& answer) {
     const fs::path folder = Folder();
     if (fs::exists(folder / "no_answer")) {
