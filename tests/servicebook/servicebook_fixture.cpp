@@ -17,11 +17,10 @@ extern char** environ;
 #include "common/paths.h"
 #include "db/demo/demo_shop.h"
 #include "db/query.h"
+#include "support/backends.h"
 
 namespace vandrel::servicebook::test {
 namespace {
-
-constexpr const char* kOdbcDriver = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
 
 // The shop's rows, written in UTF-8 for reading.
 const char* const kRows[] = {
@@ -56,13 +55,13 @@ const char* const kRows[] = {
 
 }  // namespace
 
-bool BackendAvailable(const std::string& backend) { return backend == "sqlite" || std::filesystem::exists(kOdbcDriver); }
+bool BackendAvailable(const std::string& backend) {
+    return backend == "sqlite" || vandrel::test::SqliteOdbcDriverInstalled();
+}
 
 Shop::Shop(const std::string& backend) {
     const std::string file = dir.file("shop.db");
-    session = db::Session::Open(backend == "sqlite" ? "sqlite:" + file
-                                                    : std::string("odbc:Driver=") + kOdbcDriver + ";Database=" + file +
-                                                          ";VandrelDialect=SQLite;");
+    session = db::Session::Open(vandrel::test::BackendConnectionString(backend, file));
     demo::ApplyHostSchema(*session);
     db::SetCurrentSession(session);
     for (const char* row : kRows) Exec(Utf8ToCp1252(row));
