@@ -6,6 +6,7 @@
 #include "journal/journal_export.h"
 #include "purply/purply_export.h"
 #include "saft/saft_export.h"
+#include "servicebook/central_sync.h"
 #include "servicebook/local_registration.h"
 
 namespace vandrel::api {
@@ -18,6 +19,7 @@ Routines BuiltRoutines() {
     r.exportSalesPerDay = &flatfile::ExportSalesPerDay;
     r.exportSaft = &saft::ExportSAFT;
     r.runLocalRegistration = &servicebook::RunLocalRegistration;
+    r.runServiceBook = &servicebook::RunServiceBook;
     r.exportXmlJournal = &journal::ExportXMLJournal;
     r.purplyExportTransactions = &purply::PurplyExportTransactions;
     return r;
