@@ -212,10 +212,11 @@ void InputWindow::BuildFields(const std::vector<FieldSpec>& specs) {
                     break;
                 case 'L': entry->setEchoMode(QLineEdit::Password); break;
                 case 'D': {
-                    // Every position must be filled for the date to count (the mask's own
-                    // completeness test): Qt's text() leaves out the blanks of a half-filled mask.
-                    const QChar separator = QLatin1Char(Regional().dateSeparator);
-                    entry->setInputMask(QStringLiteral("0000%1%2").arg(separator).arg(QStringLiteral("00%100;_").arg(separator)));
+                    // Every digit required, so that the mask's own completeness test tells a
+                    // date with a blank left (Qt's text() leaves the blanks out).
+                    const QString separator(QLatin1Char(Regional().dateSeparator));
+                    entry->setInputMask(QStringLiteral("9999") + separator + QStringLiteral("99") + separator +
+                                        QStringLiteral("99;_"));
                     entry->setFixedWidth(std::max(entry->width(), 10 * letterWidth));
                     break;
                 }
@@ -418,7 +419,10 @@ void InputWindow::CheckLater(QLineEdit* entry) {
     QTimer::singleShot(0, this, [this, entry = QPointer<QLineEdit>(entry)] {
         if (!entry || closing_ || QApplication::focusWidget() == cancel_ || !isVisible()) return;
         Field* field = FieldOf(entry);
-        if (field && !LeaveCheck(*field)) entry->setFocus();
+        if (field && !LeaveCheck(*field)) {
+            activateWindow();  // back from the error box
+            entry->setFocus();
+        }
     });
 }
 
@@ -432,6 +436,7 @@ void InputWindow::PickDate(Field& field) {
     }
     CalendarResult picked;
     if (CalendarDialog(picked, start)) field.entry->setText(ToQString(ShortDate(picked.date)));
+    activateWindow();
     field.entry->setFocus();
 }
 
@@ -476,6 +481,7 @@ void InputWindow::ShowKeyboard() {
     if (current_) keyboardWindow_->move(current_->mapToGlobal(QPoint(0, 20)));
     keyboardWindow_->show();
     QTimer::singleShot(50, this, [this] {
+        activateWindow();  // where the window system let the keyboard take it
         if (current_) current_->setFocus();
     });
 }

@@ -53,7 +53,7 @@ TEST_F(CalendarDialogTest, LayoutAndTheMonthAtYearEnds) {
         EXPECT_EQ(WeekColumn(dialog), "V. 53 1 2 3 4 ");
         EXPECT_EQ(Child<QLabel>(dialog, "la_Datum")->text(), "fredag 1 januari 2021");
         // 31 December 2024, a Tuesday, is in week 1.
-        for (int i = 0; i < 12 * 4 - 1; ++i) Click(dialog, "bu_ManPlus");
+        for (int i = 0; i < 12 * 4; ++i) Click(dialog, "bu_ManPlus");
         Click(dialog, "bu_DagMinus");
         EXPECT_EQ(dialog->windowTitle(), " DECEMBER  2024");
         EXPECT_EQ(WeekColumn(dialog), "V. 48 49 50 51 52 1");
@@ -96,10 +96,11 @@ TEST_F(CalendarDialogTest, SundaysAndHolidaysInRedWithTheirHint) {
         Click(dialog, "bu_ManPlus");
         Click(dialog, "bu_ManPlus");
         EXPECT_EQ(dialog->windowTitle(), " JUNI  2025");
-        EXPECT_EQ(days->item(3, 5)->text(), "21");
-        EXPECT_TRUE(IsRed(days, 3, 5));
-        EXPECT_TRUE(IsRed(days, 1, 4));
-        EXPECT_FALSE(IsRed(days, 3, 4));
+        EXPECT_EQ(days->item(4, 5)->text(), "21");
+        EXPECT_TRUE(IsRed(days, 4, 5));
+        EXPECT_EQ(days->item(2, 4)->text(), "6");
+        EXPECT_TRUE(IsRed(days, 2, 4));
+        EXPECT_FALSE(IsRed(days, 4, 4));
         dialog->close();
     });
     CalendarResult result;
@@ -141,14 +142,16 @@ TEST_F(CalendarDialogTest, ClickingADayPicksItAndEmptyCellsRefuse) {
         // September 2024 starts on a Sunday: the 1st in the last column of the first row.
         EXPECT_EQ(days->item(1, 6)->text(), "1");
         EXPECT_EQ(days->item(1, 5)->text(), "");
-        QTest::mouseClick(days->viewport(), Qt::LeftButton, {}, days->visualRect(days->model()->index(1, 2)).center());
+        QTest::mouseClick(days->viewport(), Qt::LeftButton, {}, days->visualRect(days->model()->index(3, 3)).center());
         Settle();
-        EXPECT_EQ(Child<QLabel>(dialog, "la_Datum")->text(), QString::fromUtf8("tisdag 10 september 2024"));
+        EXPECT_EQ(Child<QLabel>(dialog, "la_Datum")->text(), QString::fromUtf8("torsdag 12 september 2024"));
         QTest::mouseClick(days->viewport(), Qt::LeftButton, {}, days->visualRect(days->model()->index(1, 0)).center());
         Settle();
-        EXPECT_EQ(Child<QLabel>(dialog, "la_Datum")->text(), QString::fromUtf8("tisdag 10 september 2024"));
+        EXPECT_EQ(Child<QLabel>(dialog, "la_Datum")->text(), QString::fromUtf8("torsdag 12 september 2024"));
+        EXPECT_EQ(days->currentRow(), 3);
+        EXPECT_EQ(days->currentColumn(), 3);
         // A double-click on a day is OK.
-        const QPoint day = days->visualRect(days->model()->index(3, 3)).center();
+        const QPoint day = days->visualRect(days->model()->index(4, 3)).center();
         QTest::mouseDClick(days->viewport(), Qt::LeftButton, {}, day);
     });
     CalendarResult result;

@@ -3,8 +3,10 @@
 #include "dialog_driver.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
 // Fontconfig keeps its cache for the life of the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
@@ -20,20 +22,28 @@ void EnsureApplication() {
 }
 
 void WhenModal(std::function<void(QWidget*)> act) {
-    QTimer::singleShot(0, [act] {
+    // The dialog to come is the modal window in front once it is no longer the one in front
+    // now. Looked for by a timer of its own, so that it is found from inside any dialog's
+    // event loop.
+    QPointer<QWidget> before = QApplication::activeModalWidget();
+    auto* poll = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, [poll, act, before, tries] {
         QWidget* dialog = QApplication::activeModalWidget();
-        for (int i = 0; !dialog && i < 100; ++i) {
-            QTest::qWait(10);
-            dialog = QApplication::activeModalWidget();
-        }
-        if (!dialog) {
-            ADD_FAILURE() << "no dialog came up";
+        if (dialog == before.data() || !dialog || !dialog->isVisible()) {
+            if (++*tries > 300) {
+                poll->deleteLater();
+                ADD_FAILURE() << "no dialog came up";
+            }
             return;
         }
+        poll->stop();
+        poll->deleteLater();
         dialog->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
         act(dialog);
     });
+    poll->start(10);
     QTimer::singleShot(10000, [] {
         while (QWidget* open = QApplication::activeModalWidget()) {
             ADD_FAILURE() << "dialog left open: " << open->objectName().toStdString();

@@ -6,6 +6,11 @@
 #include <QWidget>
 #include <functional>
 
+#include <ostream>
+
+// Qt's texts in the test messages.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
 namespace vandrel::dialogs::test {
 
 // The offscreen application the dialogs run in (made on first use).

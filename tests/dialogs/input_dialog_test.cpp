@@ -3,6 +3,7 @@
 // cancel, and the calendar that writes back only on OK.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -197,9 +198,11 @@ TEST_F(InputDialogTest, TypingRulesKeypadAndMaskedDates) {
         QTest::keyClicks(e[1], "x7");
         QTest::keyClicks(e[2], "hemligt");
         EXPECT_EQ(e[2]->echoMode(), QLineEdit::Password);
-        e[3]->setFocus();
+        for (QLineEdit* date : {e[3], e[4]}) {
+            date->setFocus();
+            QTest::keyClick(date, Qt::Key_Home);
+        }
         QTest::keyClicks(e[3], "20250621");
-        e[4]->setFocus();
         QTest::keyClicks(e[4], "202506");  // the day left blank
         QTest::keyClicks(e[5], "O'Brien `x`");
         Click(dialog, "bu_OK");
