@@ -16,4 +16,5 @@ mkdir -p demo/out
 "$vandrel" items --definition ARTIKLAR --out demo/out/items.txt
 "$vandrel" saft --from 2024-01-01 --to 2024-12-31 --out demo/out/saft.xml
 "$vandrel" saft --from 2024-01-01 --to 2024-12-31 --out demo/out/saft-strict.xml --schema-strict
+"$vandrel" purply --from 2024-01-01 --to 2024-12-31 --location BUTIK-1 --system SORVIK --out demo/out/purply.json
 echo "The demo shop is demo/shop.db (host directory demo/host); the exports are in demo/out/."

@@ -1,6 +1,7 @@
 #include "api/routines.h"
 
 #include "flatfile/item_export.h"
+#include "purply/purply_export.h"
 #include "saft/saft_export.h"
 
 namespace vandrel::api {
@@ -10,6 +11,7 @@ Routines BuiltRoutines() {
     Routines r;
     r.exportItems = &flatfile::ExportItems;
     r.exportSaft = &saft::ExportSAFT;
+    r.purplyExportTransactions = &purply::PurplyExportTransactions;
     return r;
 }
 

@@ -1,6 +1,7 @@
 #include "common/dates.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -255,6 +256,79 @@ bool IsValidDateText(std::string_view text) {
     // A year of one or two digits lies in the current century.
     if (y >= 0 && first <= 2) y += CurrentYear() / 100 * 100;
     return IsCalendarDate(y, m, d);
+}
+
+bool ParseRegionalDate(std::string_view text, int& year, int& month, int& day) {
+    const RegionalSettings& r = Regional();
+    const std::string& f = r.shortDateFormat;
+    int y = -1, m = -1, d = -1;
+    bool twoDigitYear = false;
+    std::size_t p = 0;  // position in text
+    auto number = [&](std::size_t maxDigits, int& into) {
+        std::size_t n = 0;
+        int v = 0;
+        while (p < text.size() && n < maxDigits && IsDigit(text[p])) {
+            v = v * 10 + (text[p++] - '0');
+            ++n;
+        }
+        into = v;
+        return n > 0;
+    };
+    for (std::size_t i = 0; i < f.size();) {
+        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(f[i])));
+        std::size_t run = 0;
+        while (i + run < f.size() && std::tolower(static_cast<unsigned char>(f[i + run])) == c) ++run;
+        if (c == 'y') {
+            const std::size_t start = p;
+            if (!number(4, y)) return false;
+            twoDigitYear = p - start <= 2;
+            i += run;
+        } else if (c == 'm') {
+            if (!number(2, m)) return false;
+            i += run;
+        } else if (c == 'd') {
+            if (!number(2, d)) return false;
+            i += run;
+        } else {
+            const char expected = f[i] == '/' ? r.dateSeparator : f[i];
+            if (p >= text.size() || text[p] != expected) return false;
+            ++p;
+            ++i;
+        }
+    }
+    if (p != text.size() || y < 0 || m < 0 || d < 0) return false;
+    if (twoDigitYear) y += y < 50 ? 2000 : 1900;  // the platform's two-digit year window
+    if (!IsCalendarDate(y, m, d)) return false;
+    year = y;
+    month = m;
+    day = d;
+    return true;
+}
+
+bool ParseIsoDate(std::string_view t, int& year, int& month, int& day) {
+    if (t.size() != 10 || t[4] != '-' || t[7] != '-') return false;
+    const int y = DigitsValue(t.substr(0, 4), 4), m = DigitsValue(t.substr(5, 2), 2),
+              d = DigitsValue(t.substr(8, 2), 2);
+    if (!IsCalendarDate(y, m, d)) return false;
+    year = y;
+    month = m;
+    day = d;
+    return true;
+}
+
+std::string PeriodDateForSql(std::string_view typed) {
+    const std::string_view text = Trimmed(typed);
+    int y = 0, m = 0, d = 0;
+    if (!ParseRegionalDate(text, y, m, d) && !ParseIsoDate(text, y, m, d)) {
+        const RegionalSettings& r = Regional();
+        std::string form;
+        for (char c : r.shortDateFormat) form += c == '/' ? r.dateSeparator : c;
+        if (form != "yyyy-mm-dd") form += " or yyyy-mm-dd";
+        throw InputError("'" + std::string(typed) + "' is not a date: give it as " + form);
+    }
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
+    return buf;
 }
 
 bool IsValidDateValue(double date) {

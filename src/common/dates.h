@@ -47,6 +47,21 @@ int IsoWeekNumber(double date);
 // "Måndag" to "Söndag" (Windows-1252).
 std::string WeekdayName(double date);
 
+// ---- Dates typed with the regional settings ---------------------------------------------
+// A date in the regional short date format (the whole text, the "/" of the pattern standing
+// for the date separator; a two-digit year in the platform's window 1950-2049). False when
+// the text is none.
+bool ParseRegionalDate(std::string_view text, int& year, int& month, int& day);
+// A date written yyyy-mm-dd. False when the text is none.
+bool ParseIsoDate(std::string_view text, int& year, int& month, int& day);
+
+// A period bound as the user typed it (the regional short date format, or yyyy-mm-dd, blanks
+// around it ignored), as the 'yyyy-mm-dd' text that the statements compare the stored dates
+// with: the stored form on SQLite and the ISO form on SQL Server, so that a bound typed
+// "01.03.2024" neither widens nor empties the period. InputError naming the text and the
+// forms that are taken otherwise.
+std::string PeriodDateForSql(std::string_view typed);
+
 // ---- The date-time number ---------------------------------------------------------------
 double EncodeDate(int year, int month, int day);
 // Splits the date part; false when the value is not a date from year 1 to 9999.
