@@ -302,6 +302,7 @@ void CalendarWindow::ConfirmOk() {
 
 bool CalendarDialog(CalendarResult& result, double startDate) {
     CalendarWindow window(DialogOwner(), startDate);
+    BelongToHost(window);
     // Centred on the screen of the window it belongs to.
     window.adjustSize();
     ui::PlaceWindow(&window, -1, -1);

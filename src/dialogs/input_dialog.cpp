@@ -40,32 +40,6 @@ constexpr int kPeriodWidth = 181, kPeriodHeight = 263;
 constexpr int kBaseHeight = 425;  // the client height without fields
 constexpr int kRowHeight = 30;
 
-struct FieldSpec {
-    std::string label;
-    char type = ' ';
-    int size = 0;
-    std::string initial;
-};
-
-std::vector<FieldSpec> ParseFields(const std::string& specification) {
-    std::vector<FieldSpec> fields;
-    const int count = CountChar(kFieldSeparator, specification) + 1;
-    for (int n = 1; n <= count; ++n) {
-        const std::string field = GetField(specification, n, kFieldSeparator);
-        if (field.empty()) continue;  // after the closing separator
-        FieldSpec f;
-        f.label = GetField(field, 1, kAttributeSeparator);
-        const std::string type = GetField(field, 2, kAttributeSeparator);
-        f.type = type.empty() ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(type[0])));
-        double size = 0;
-        if (TryParseNumber(GetField(field, 3, kAttributeSeparator), size) && size > 0 && size < 1000)
-            f.size = static_cast<int>(size);
-        f.initial = GetField(field, 4, kAttributeSeparator);
-        fields.push_back(std::move(f));
-    }
-    return fields;
-}
-
 bool IsDateType(char type) { return type == 'D' || type == 'Q' || type == 'R'; }
 bool OpensCalendar(char type) { return IsDateType(type) || type == 'T' || type == 'H'; }
 
@@ -99,7 +73,7 @@ private:
         QCheckBox* check = nullptr;   // "C"
     };
 
-    void BuildFields(const std::vector<FieldSpec>& specs);
+    void BuildFields(const std::vector<ui::InputField>& specs);
     void BuildKeypad(bool timeKeypad);
     void BuildPeriodPanel();
     void LayOut();
@@ -143,9 +117,9 @@ InputWindow::InputWindow(QWidget* owner, const std::string& caption, const std::
     bevel_->setObjectName(QStringLiteral("Bevel1"));
     bevel_->setFrameStyle(QFrame::Panel | QFrame::Raised);
 
-    const std::vector<FieldSpec> specs = ParseFields(specification);
+    const std::vector<ui::InputField> specs = ui::ParseFieldSpecification(specification);
     // A time field turns the keypad into a time keypad.
-    const bool timeKeypad = std::any_of(specs.begin(), specs.end(), [](const FieldSpec& f) { return f.type == 'T'; });
+    const bool timeKeypad = std::any_of(specs.begin(), specs.end(), [](const ui::InputField& f) { return f.type == "T"; });
     BuildKeypad(timeKeypad);
 
     ok_ = new QPushButton(QStringLiteral("&OK"), this);
@@ -178,20 +152,21 @@ InputWindow::InputWindow(QWidget* owner, const std::string& caption, const std::
     LayOut();
 }
 
-void InputWindow::BuildFields(const std::vector<FieldSpec>& specs) {
+void InputWindow::BuildFields(const std::vector<ui::InputField>& specs) {
     QFont bold = font();
     bold.setBold(true);
     const int letterWidth = QFontMetrics(font()).horizontalAdvance(QLatin1Char('K'));
     int widestLabel = 0, widestEntry = 0;
     std::vector<QWidget*> controls;
     int y = 15;
-    for (const FieldSpec& spec : specs) {
+    for (const ui::InputField& spec : specs) {
+        const char type = spec.type.empty() ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(spec.type[0])));
         auto* label = new QLabel(ToQString(spec.label), this);
         label->adjustSize();
         label->move(10, y);
         widestLabel = std::max(widestLabel, label->width());
-        Field field{spec.type};
-        if (spec.type == 'C') {
+        Field field{type};
+        if (type == 'C') {
             field.check = new QCheckBox(this);
             field.check->move(0, y - 4);
             field.check->setChecked(spec.initial == "J");
@@ -202,7 +177,7 @@ void InputWindow::BuildFields(const std::vector<FieldSpec>& specs) {
             entry->setFixedWidth(std::max(30, spec.size * letterWidth));
             entry->move(0, y - 4);
             if (spec.size > 0) entry->setMaxLength(spec.size);
-            switch (spec.type) {
+            switch (type) {
                 case 'A':
                     entry->setValidator(new QRegularExpressionValidator(
                         QRegularExpression(QString::fromUtf8("[A-Za-zÄÅÖäåö]*")), entry));
@@ -494,17 +469,17 @@ void InputWindow::SetPeriod(double start, double end) {
 void InputWindow::PerformOk() {
     okTimer_.stop();
     closing_ = true;
-    std::string result;
+    std::vector<std::string> values;
     for (Field& f : fields_) {
         if (f.check) {
-            result += f.check->isChecked() ? "J" : "N";
-        } else {
-            LeaveCheck(f);  // a failed check is shown; the value is taken as typed
-            if (f.type != 'D' || f.entry->hasAcceptableInput()) result += FromQString(f.entry->text());
+            values.push_back(f.check->isChecked() ? "J" : "N");
+            continue;
         }
-        result += kFieldSeparator;
+        LeaveCheck(f);  // a failed check is shown; the value is taken as typed
+        // A masked date with a blank left counts as none.
+        values.push_back(f.type != 'D' || f.entry->hasAcceptableInput() ? FromQString(f.entry->text()) : "");
     }
-    result_ = result;
+    result_ = ui::InputDialogResult(values);
     accept();
 }
 
@@ -519,8 +494,9 @@ void InputWindow::Cancel() {
 
 }  // namespace
 
-std::string InputDialog(const std::string& caption, const std::string& fieldSpecification) {
-    InputWindow window(DialogOwner(), caption, fieldSpecification);
+std::string InputDialog(const std::string& caption, const std::string& fieldSpecification, QWidget* owner) {
+    InputWindow window(owner ? owner : DialogOwner(), caption, fieldSpecification);
+    BelongToHost(window);
     window.exec();
     return SanitizeFieldText(window.Result());
 }

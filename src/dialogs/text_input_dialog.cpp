@@ -296,6 +296,7 @@ void TextInputDialog(const std::string& caption, std::string& value, int maxLeng
                      const std::string& keyedChoices, const std::string& label, bool clearOnCancel, bool password,
                      bool centre, bool bigText, int autoCloseMs) {
     TextInputWindow window(DialogOwner(), clearOnCancel);
+    BelongToHost(window);
     window.SetTexts(caption, label);
     if (bigText) {
         window.SwitchToBigText();

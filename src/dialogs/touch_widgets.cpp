@@ -37,6 +37,10 @@ QWidget* DialogOwner() {
     return QApplication::activeWindow();
 }
 
+void BelongToHost(QWidget& dialog) {
+    if (auto* windows = dynamic_cast<ui::QtUi*>(&ui::CurrentUi())) windows->OwnByHost(dialog);
+}
+
 void TypeIntoFocus(int key, const QString& text, Qt::KeyboardModifiers modifiers) {
     // The focused control; while a keyboard window is in front, the one of the dialog below.
     QWidget* target = QApplication::focusWidget();
