@@ -150,8 +150,13 @@ CalendarWindow::CalendarWindow(QWidget* owner, double startDate)
         {"bu_ManPlus", "M\xE5n +", 237, 36, [this] { SetDate(AddMonths(date_, 1)); }},
         {"bu_ArPlus", "\xC5r +", 274, 36, [this] { SetDate(AddYears(date_, 1)); }},
     };
+    // The narrow step buttons need their whole width for the caption.
+    setStyleSheet(styleSheet() + QStringLiteral("QPushButton { padding: 0px; }"));
+    QFont small = font();
+    small.setPixelSize(12);
     for (const ButtonSpec& spec : buttons) {
         auto* button = new QPushButton(ToQString(spec.caption), this);
+        button->setFont(small);
         button->setObjectName(QString::fromLatin1(spec.name));
         button->setGeometry(spec.left, 228, spec.width, 40);
         button->setAutoDefault(false);
