@@ -47,8 +47,9 @@ void PrintHelp(std::ostream& out) {
            "  Starts at DATE (any form a date entry takes; default today). Prints the picked date\n"
            "  and its week, e.g. \"2025-06-21 week 25\"; exit code 1 when closed without OK.\n"
            "\n"
-           "Every dialog also takes --screenshot PNG (with --click BUTTON): the dialog is\n"
-           "photographed once it is up, after pressing the named button, and then cancelled.\n";
+           "Every dialog also takes --click BUTTON (presses the button of that name once the\n"
+           "dialog is up, e.g. bu_OK) and --screenshot PNG (photographs the dialog, after the\n"
+           "click, and cancels it).\n";
 }
 
 std::string Text(const CommandLine& line, const std::string& option, const std::string& fallback = "") {
@@ -149,10 +150,10 @@ int RunDialogCommand(const std::vector<std::string>& args) {
     }
     ui::SetUiChoice(ui::UiChoice::Windows);
     ui::CurrentUi();  // the windows' application object
-    if (const auto path = line.Value("screenshot")) {
+    if (line.Has("screenshot") || line.Has("click")) {
         std::vector<std::string> clicks;
         if (const auto click = line.Value("click")) clicks.push_back(*click);
-        ScreenshotNextWindow(*path, clicks);
+        ActOnNextWindow(clicks, line.Value("screenshot").value_or(""));
     }
     if (line.command == "input") return RunInput(line);
     if (line.command == "text") return RunText(line);

@@ -19,31 +19,32 @@ QRect CoveredArea() {
     return area;
 }
 
-void TakePicture(QWidget* window, const std::string& path, const std::vector<std::string>& clicks) {
+void Act(QWidget* window, const std::vector<std::string>& clicks, const std::string& path) {
     for (const std::string& name : clicks) {
         if (auto* button = window->findChild<QPushButton*>(QString::fromStdString(name))) button->click();
-        else std::cerr << "screenshot: no button " << name << '\n';
+        else std::cerr << "vandrel: the window has no button " << name << '\n';
     }
+    if (path.empty()) return;
     // Time for the window manager to draw the frames and Qt to paint.
     QTimer::singleShot(700, window, [window, path] {
         const QRect area = CoveredArea().adjusted(-8, -8, 8, 8);
         QScreen* screen = window->screen();
         const QPixmap picture = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
-        if (!picture.save(QString::fromStdString(path), "PNG")) std::cerr << "screenshot: cannot write " << path << '\n';
+        if (!picture.save(QString::fromStdString(path), "PNG")) std::cerr << "vandrel: cannot write the picture " << path << '\n';
         window->close();
     });
 }
 
 }  // namespace
 
-void ScreenshotNextWindow(const std::string& path, const std::vector<std::string>& clicks) {
+void ActOnNextWindow(const std::vector<std::string>& clicks, const std::string& path) {
     auto* poll = new QTimer;
     QObject::connect(poll, &QTimer::timeout, [poll, path, clicks] {
         QWidget* window = QApplication::activeModalWidget();
         if (!window || !window->isVisible()) return;
         poll->stop();
         poll->deleteLater();
-        QTimer::singleShot(300, window, [window, path, clicks] { TakePicture(window, path, clicks); });
+        QTimer::singleShot(300, window, [window, path, clicks] { Act(window, clicks, path); });
     });
     poll->start(50);
 }

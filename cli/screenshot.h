@@ -1,15 +1,15 @@
 #pragma once
-// Pictures of the library's windows for the documentation (scripts/screenshots.sh): the next
-// modal window is photographed once it is up, with the windows it opened over it, and then
-// closed as a cancel would.
+// Acting on the library's next window from the command line: pressing its buttons (for
+// tests and scripts), and pictures for the documentation (scripts/screenshots.sh).
 #include <string>
 #include <vector>
 
 namespace vandrel::cli {
 
-// Arms the picture before the call that opens the window. `clicks` names buttons (object
-// names) to press first, e.g. the one that opens a pop-up keyboard. The picture is a PNG of
-// the screen area the visible windows cover, title bars included.
-void ScreenshotNextWindow(const std::string& path, const std::vector<std::string>& clicks);
+// Armed before the call that opens a modal window: once it is up, the buttons named in
+// `clicks` (object names) are pressed; then, when `picturePath` is given, the screen area
+// the visible windows cover is saved there as a PNG (title bars included) and the window is
+// closed as a cancel would.
+void ActOnNextWindow(const std::vector<std::string>& clicks, const std::string& picturePath);
 
 }  // namespace vandrel::cli
