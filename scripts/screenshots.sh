@@ -4,7 +4,8 @@
 # photographed once it is up, and cancelled. Builds what is missing first.
 #
 # A new window adds a line to the list at the end:  shoot NAME vandrel-arguments...
-# (the command must open the window modally; --screenshot and --click are passed on).
+# (the command must open the window modally and take --screenshot PNG and --click BUTTON,
+# see cli/screenshot.h), or calls its own picture script there.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VANDREL_BUILD_DIR:-$root/build}
@@ -26,7 +27,7 @@ cd "$root"
 shoot() {
   local name=$1
   shift
-  QT_QPA_PLATFORM=xcb "$build/bin/vandrel" "$@" --screenshot "docs/$name.png" >/dev/null || true
+  QT_QPA_PLATFORM=xcb "$build/bin/vandrel" "$@" --screenshot "docs/$name.png" >/dev/null 2>&1 || true
   if [[ -s "docs/$name.png" ]]; then echo "docs/$name.png"; else echo "no picture of $name" >&2; exit 1; fi
 }
 
@@ -37,3 +38,6 @@ shoot dialog-input-keyboard dialog input --caption "Kund" --click bu_Tangentbord
 shoot dialog-text dialog text --caption "Servicebok" --label "Anteckning till servicen" \
   --value "Byt bromsbelägg fram" --max-length 60 --clear-on-cancel
 shoot dialog-calendar dialog calendar --date 2025-06-21
+
+# Windows that draw their own pictures from a demo shop, each with a script of its own.
+"$root/scripts/screenshots-people-counter.sh"
