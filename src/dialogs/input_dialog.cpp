@@ -247,8 +247,10 @@ void InputWindow::BuildKeypad(bool timeKeypad) {
             if (timeKeypad && (caption == "," || caption == "/" || caption == "\\")) key->hide();
             connect(key, &QPushButton::clicked, this, [this, caption] { KeypadType(caption); });
         }
-    keyboardButton_ = MakeKey(QString::fromUtf8("⌨"), keypad_, kKeyMargin + 3 * kKeyPitch, kKeyMargin + 3 * kKeyPitch,
-                              kKeyboardButtonWidth - 2 * kKeyMargin + 5, kKeySize);
+    // In the fourth column, which the keypad only has when it is 50 pixels wider.
+    const int keyboardLeft = kKeyMargin + 3 * kKeyPitch;
+    keyboardButton_ = MakeKey(QString::fromUtf8("⌨"), keypad_, keyboardLeft, kKeyMargin + 3 * kKeyPitch,
+                              kKeypadWidth + kKeyboardButtonWidth - kKeyMargin - keyboardLeft, kKeySize);
     keyboardButton_->setObjectName(QStringLiteral("bu_Tangentbord"));
     keyboardButton_->setToolTip(QString::fromUtf8("Tangentbord på skärmen"));
     QFont big = keyboardButton_->font();
@@ -364,7 +366,7 @@ bool InputWindow::eventFilter(QObject* watched, QEvent* event) {
 bool InputWindow::LeaveCheck(Field& field) {
     QLineEdit* entry = field.entry;
     if (!entry) return true;
-    const std::string text = FromQString(entry->text()).substr(0, 64);
+    const std::string text = FromQString(entry->text());
     try {
         switch (field.type) {
             case 'Q':
@@ -404,7 +406,7 @@ void InputWindow::CheckLater(QLineEdit* entry) {
 void InputWindow::PickDate(Field& field) {
     double start = Today();
     try {
-        const std::string text = FromQString(field.entry->text()).substr(0, 64);
+        const std::string text = FromQString(field.entry->text());
         if (IsDateType(field.type) && !text.empty() && field.entry->hasAcceptableInput()) start = CheckDate(text);
     } catch (const Error&) {
         // Not a date: the calendar starts at today.
@@ -415,6 +417,8 @@ void InputWindow::PickDate(Field& field) {
     field.entry->setFocus();
 }
 
+// The keys never take the focus, so pressing one never leaves the entry half-typed: the entry
+// is checked only when the user moves on.
 void InputWindow::KeypadType(const QString& text) {
     if (!current_) return;
     if (!keypadUsed_) {

@@ -1,5 +1,5 @@
-// The calendar's rules without windows: Easter, the Swedish holidays, ISO weeks at year ends
-// and where the first of a month falls.
+// The calendar's rules without windows: Easter, the Swedish holidays and where the first of
+// a month falls (the ISO weeks are tested with the other date helpers).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -58,17 +58,6 @@ TEST(CalendarRules, SwedishHolidaysOf2025) {
     EXPECT_EQ(HolidayDate(2026, "Midsommardagen"), 620);
     EXPECT_EQ(HolidayDate(2021, "Midsommardagen"), 626);
     EXPECT_EQ(HolidayDate(2020, "Allahelgonsdag"), 1031);
-}
-
-TEST(CalendarRules, IsoWeeksAtYearEnds) {
-    const struct {
-        int y, m, d, week;
-    } cases[] = {
-        {2021, 1, 1, 53},  {2021, 1, 3, 53},  {2021, 1, 4, 1},   {2024, 12, 31, 1}, {2024, 12, 29, 52},
-        {2020, 12, 31, 53}, {2026, 1, 1, 1},  {2027, 1, 1, 53},  {2025, 6, 21, 25}, {2016, 1, 1, 53},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(IsoWeekNumber(EncodeDate(c.y, c.m, c.d)), c.week) << c.y << "-" << c.m << "-" << c.d;
 }
 
 TEST(CalendarRules, MonthGridPlacesTheFirst) {
