@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <iostream>
+#include <memory>
 
 namespace vandrel::cli {
 namespace {
@@ -25,14 +26,20 @@ void Act(QWidget* window, const std::vector<std::string>& clicks, const std::str
         else std::cerr << "vandrel: the window has no button " << name << '\n';
     }
     if (path.empty()) return;
-    // Time for the window manager to draw the frames and Qt to paint.
-    QTimer::singleShot(700, window, [window, path] {
+    // Time for Qt to paint and for the window manager to frame the window: its frame is known
+    // once it reaches above the window's own area (no longer than four seconds).
+    auto* wait = new QTimer(window);
+    auto waited = std::make_shared<int>(0);
+    QObject::connect(wait, &QTimer::timeout, window, [window, wait, waited, path] {
+        const bool framed = window->frameGeometry().top() < window->geometry().top();
+        if (!framed && (*waited += 100) < 4000) return;
+        wait->stop();
         const QRect area = CoveredArea().adjusted(-8, -8, 8, 8);
-        QScreen* screen = window->screen();
-        const QPixmap picture = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+        const QPixmap picture = window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
         if (!picture.save(QString::fromStdString(path), "PNG")) std::cerr << "vandrel: cannot write the picture " << path << '\n';
         window->close();
     });
+    QTimer::singleShot(500, wait, [wait] { wait->start(100); });
 }
 
 }  // namespace

@@ -19,7 +19,13 @@ fi
 openbox >/dev/null 2>&1 &
 window_manager=$!
 trap 'kill "$window_manager" 2>/dev/null || true' EXIT
-sleep 1
+# Ready once it has announced itself on the root window (a window shown before would be
+# placed and framed late).
+for _ in $(seq 50); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+sleep 0.5
 
 mkdir -p "$root/docs"
 cd "$root"
