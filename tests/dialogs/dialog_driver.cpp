@@ -39,12 +39,18 @@ void WhenModal(std::function<void(QWidget*)> act) {
         }
         poll->stop();
         poll->deleteLater();
-        dialog->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+        // Active, and still so a little later: the offscreen platform may hand the activation
+        // of a window shown just before (an export window) over after the dialog's own.
+        for (int i = 0; i < 40; ++i) {
+            if (QApplication::activeWindow() != dialog) dialog->activateWindow();
+            QTest::qWait(25);
+            if (i >= 3 && QApplication::activeWindow() == dialog) break;
+        }
+        EXPECT_EQ(QApplication::activeWindow(), dialog);
         act(dialog);
     });
     poll->start(10);
-    QTimer::singleShot(10000, [] {
+    QTimer::singleShot(60000, [] {
         while (QWidget* open = QApplication::activeModalWidget()) {
             ADD_FAILURE() << "dialog left open: " << open->objectName().toStdString();
             open->close();

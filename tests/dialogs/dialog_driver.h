@@ -16,8 +16,8 @@ namespace vandrel::dialogs::test {
 // The offscreen application the dialogs run in (made on first use).
 void EnsureApplication();
 
-// Runs `act` on the next modal dialog once it is shown and active. A dialog still open ten
-// seconds later is closed, so that a failed test does not hang.
+// Runs `act` on the next modal dialog once it is shown and active. A dialog still open a
+// minute later is closed, so that a failed test does not hang.
 void WhenModal(std::function<void(QWidget* dialog)> act);
 
 // The named child, failing the test when it is missing.

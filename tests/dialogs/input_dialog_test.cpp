@@ -136,9 +136,9 @@ TEST_F(InputDialogTest, BadDateIsShownAndTheEntryKeepsTheFocus) {
             QTest::keyClick(box, Qt::Key_Return);
         });
         QTest::keyClick(entries[0], Qt::Key_Return);
-        Settle(200);
+        // Back from the box: the entry has the focus again and keeps what was typed.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == dialog && entries[0]->hasFocus(); }));
         EXPECT_EQ(entries[0]->text(), "0230");
-        EXPECT_TRUE(entries[0]->hasFocus());
         QTest::keyClick(entries[0], Qt::Key_Escape);
     });
     EXPECT_EQ(InputDialog("Period", kPeriod), "");
