@@ -47,3 +47,4 @@ shoot dialog-calendar dialog calendar --date 2025-06-21
 
 # Windows that draw their own pictures from a demo shop, each with a script of its own.
 "$root/scripts/screenshots-people-counter.sh"
+"$root/scripts/screenshot-servicebook.sh"
