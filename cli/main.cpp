@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "command_line.h"
+#include "dialog_command.h"
 #include "common/codec.h"
 #include "entry_commands.h"
 #include "vandrel/vandrel.h"
@@ -92,6 +93,7 @@ void PrintProgramHelp(std::ostream& out) {
     for (const EntryCommand& c : EntryCommands())
         rows.emplace_back(c.alias.empty() ? c.entryPoint : c.alias + "  (" + c.entryPoint + ")", c.summary);
     rows.emplace_back("demo-db", "create the demo shop database and host directory");
+    rows.emplace_back("dialog", "open a touch dialog to try it: input, text or calendar (vandrel dialog --help)");
     PrintOptionTable(out, rows);
     out << "\nOptions of every command:\n";
     PrintCommonOptions(out);
@@ -288,6 +290,7 @@ int Run(const std::vector<std::string>& args) {
         return 1;
     }
 #endif
+    if (!args.empty() && args[0] == "dialog") return RunDialogCommand({args.begin() + 1, args.end()});
     const CommandLine line = ParseCommandLine(args, kFlags);
     if (line.command.empty()) {
         if (line.Has("version")) {

@@ -355,3 +355,50 @@ TEST_F(CliTest, DemoShopSaftFileIsWellFormedAndStrictFileValidates) {
 
 }  // namespace
 }  // namespace vandrel
+
+namespace vandrel {
+namespace {
+
+// vandrel dialog: each touch dialog opened offscreen, a button pressed by name, the result
+// printed; the mistakes a person makes trying it.
+TEST_F(CliTest, DialogCommandPrintsWhatTheDialogGivesBack) {
+    const std::string offscreen = "QT_QPA_PLATFORM=offscreen";
+    const struct {
+        const char* arguments;
+        int exitCode;
+        const char* output;
+    } cases[] = {
+        {"dialog calendar --date 2025-06-21 --click bu_OK", 0, "2025-06-21 week 25\n"},
+        {"dialog calendar --date 20210101 --click bu_OK", 0, "2021-01-01 week 53\n"},
+        {"dialog calendar --date 2025-06-21 --click bu_DagPlus --screenshot calendar.png", 1, "closed without a date"},
+        {"dialog input --fields 'Från|R|10|2025-01-05;Till|R|10|20250131;Moms|C|1|J' --click bu_OK", 0,
+         "2025-01-05\n2025-01-31\nJ\n"},
+        {"dialog input --click bu_Avbryt", 1, "vandrel dialog input: cancelled"},
+        {"dialog text --value \"Hej 'du'\" --click bu_OK", 0, "Hej du\n"},
+        {"dialog text --value Hej --clear-on-cancel --click bu_Avbryt", 0, "\n"},
+        {"dialog calendar --date 2025-13-01", 2, "--date takes a date such as 2025-06-21"},
+        {"dialog calendar --fields x", 2, "unknown option --fields for dialog calendar"},
+        {"dialog keyboard", 2, "is none of input, text, calendar"},
+        {"dialog text --max-length many", 2, "--max-length takes a whole number"},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = Vandrel(c.arguments, dir.path().string(), offscreen);
+        EXPECT_EQ(o.exitCode, c.exitCode) << c.arguments << "\n" << o.output;
+        EXPECT_TRUE(Has(o.output, c.output)) << c.arguments << "\n" << o.output;
+    }
+    EXPECT_GT(std::filesystem::file_size(dir.file("calendar.png")), 1000u);
+
+    const Outcome help = Vandrel("dialog --help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(Has(help.output, "vandrel dialog input|text|calendar"));
+}
+
+TEST_F(CliTest, DialogCommandWithoutADisplaySaysSo) {
+    const Outcome o = Vandrel("dialog calendar", dir.path().string(), "-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM");
+    EXPECT_EQ(o.exitCode, 1);
+    EXPECT_TRUE(Has(o.output, "no display to show the dialog on")) << o.output;
+    EXPECT_EQ(o.Lines(), 1);
+}
+
+}  // namespace
+}  // namespace vandrel
