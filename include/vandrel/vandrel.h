@@ -31,8 +31,9 @@ typedef uintptr_t VandrelWindow;
 
 /* ---- Sessions ------------------------------------------------------------------------ */
 
-/* Opens a session from a connection string (UTF-8, handed to the driver as it is):
- *   "sqlite:PATH"                    an SQLite file
+/* Opens a session from a connection string (UTF-8; it reaches the driver as UTF-8, and
+ * characters outside Windows-1252, the library's character set, are refused):
+ *   "sqlite:PATH"                    an SQLite file; one that is not there is an error
  *   "odbc:<ODBC connection string>"  Microsoft SQL Server through ODBC
  * Returns NULL when it cannot be opened; the reason is the last error. */
 VANDREL_API VandrelSession* VandrelOpenSession(const char* connectionString);

@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 
+#include "common/codec.h"
 #include "common/errors.h"
 #include "common/regional.h"
 #include "api/vandrel_api.h"
@@ -78,7 +79,15 @@ extern "C" {
 
 VandrelSession* VandrelOpenSession(const char* connectionString) {
     VandrelSession* result = nullptr;
-    PassOn([&] { result = new VandrelSession{vandrel::db::Session::Open(T(connectionString))}; });
+    PassOn([&] {
+        // The host's UTF-8 becomes the library's Windows-1252 here, once; the backend turns a
+        // path back into the file system's UTF-8. An export never creates the database.
+        const std::string utf8 = T(connectionString);
+        const std::string text = vandrel::Utf8ToCp1252(utf8);
+        if (vandrel::Cp1252ToUtf8(text) != utf8)
+            throw vandrel::DatabaseError("The connection string holds characters outside Windows-1252: " + text);
+        result = new VandrelSession{vandrel::db::Session::Open(text, vandrel::db::MissingDatabase::Fail)};
+    });
     return result;
 }
 

@@ -379,13 +379,9 @@ void ExportSAFT(TF_Vandrel& window, const std::string& fromDate, const std::stri
     try {
         WriteDocument(out, window, range, payments);
     } catch (...) {
-        // What was gathered is saved all the same; the error goes on to the host.
-        try {
-            file.Commit();
-        } catch (const std::exception&) {
-            // The export's own error is the one to report.
-        }
-        throw;
+        // What was gathered is kept beside the target; the previous file stays, and the
+        // error goes on to the host saying where the gathered part is.
+        file.SaveIncompleteAndRethrow();
     }
     file.Commit();
     payments.Clear();

@@ -40,6 +40,7 @@ class EntryPointTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ui::SetCurrentUi(recording);
+        test::WriteFile(dir.file("shop.db"), "");  // an empty database: the entry points open, never create
         hostSession = VandrelOpenSession(("sqlite:" + dir.file("shop.db")).c_str());
         ASSERT_NE(hostSession, nullptr) << VandrelLastErrorMessage();
         db::SetDefaultSession(librarysDefault);

@@ -362,12 +362,21 @@ TEST_F(SaftExport, BoundsTypedInTheRegionalFormSelectThePeriod) {
     EXPECT_TRUE(Has(regional, "<fiscalYear>2024</fiscalYear>"));
 }
 
+// A failed run keeps what it gathered beside the target and leaves the previous file alone;
+// the error says where the gathered part is.
 TEST_F(SaftExport, AQueryErrorPassesOnAfterSavingWhatWasGathered) {
+    vandrel::test::WriteFile(Out(), "the good file of yesterday");
     saft::test::Exec(*session_, {"drop table ForsKopiaUt"});
     ui::RecordingUi ui;
     TF_Vandrel window(ui, true);
-    EXPECT_THROW(ExportSAFT(window, "2024-03-01", "2024-03-31", Out()), DatabaseError);
-    const auto lines = Lines(ReadFile(Out()));
+    try {
+        ExportSAFT(window, "2024-03-01", "2024-03-31", Out());
+        ADD_FAILURE() << "no error";
+    } catch (const DatabaseError& e) {
+        EXPECT_NE(std::string(e.what()).find("saved as " + Out() + ".incomplete"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(ReadFile(Out()), "the good file of yesterday");
+    const auto lines = Lines(ReadFile(Out() + ".incomplete"));
     ASSERT_FALSE(lines.empty());
     // The first receipt got as far as its receipt number, just before the copies.
     EXPECT_EQ(lines.back(), "<receiptNum>1</receiptNum>");
@@ -399,7 +408,7 @@ TEST(SaftDayReportTables, CreatedWhenMissing) {
 TEST_F(SaftExport, ValuesPastedIntoSqlAreSafe) {
     // (A date text with an apostrophe is no date: AnUnparsableBoundStopsTheExportBeforeItWrites.)
     // A terminal id that is not a number is not pasted into a statement: the export stops
-    // with an error naming it, and what was gathered is in the file.
+    // with an error naming it, and what was gathered is kept beside the target.
     saft::test::Exec(*session_, {"insert into KassaBilj (ID, TerminalID, Datum, Status) values "
                                  "(9, '1 or 1=1', '2024-03-12', 'U')"});
     ui::RecordingUi ui;
@@ -410,7 +419,8 @@ TEST_F(SaftExport, ValuesPastedIntoSqlAreSafe) {
     } catch (const Error& e) {
         EXPECT_NE(std::string(e.what()).find("'1 or 1=1' is not a number"), std::string::npos) << e.what();
     }
-    const auto lines = Lines(ReadFile(Out()));
+    EXPECT_FALSE(std::filesystem::exists(Out()));
+    const auto lines = Lines(ReadFile(Out() + ".incomplete"));
     EXPECT_EQ(lines.back(), "</streetAddress>");
     EXPECT_TRUE(Has(lines, "<location>"));
     EXPECT_FALSE(Has(lines, "<cashregister>"));

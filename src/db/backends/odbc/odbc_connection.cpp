@@ -368,7 +368,8 @@ std::unique_ptr<Connection> OpenOdbc(const std::string& connectionString) {
         SQLFreeHandle(SQL_HANDLE_ENV, env);
         throw DatabaseError("ODBC: cannot allocate a connection");
     }
-    std::string text = sqlite ? Cp1252ToUtf8(driverString) : driverString;
+    // The library's Windows-1252 text; drivers read their connection strings as UTF-8.
+    std::string text = Cp1252ToUtf8(driverString);
     SQLCHAR out[1024];
     SQLSMALLINT outLength = 0;
     const SQLRETURN rc = SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(text.data()),
