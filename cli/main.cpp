@@ -12,6 +12,8 @@
 
 #include "command_line.h"
 #include "common/codec.h"
+#include "common/dates.h"
+#include "common/errors.h"
 #include "entry_commands.h"
 #include "vandrel/vandrel.h"
 
@@ -198,8 +200,9 @@ VandrelSession* OpenDatabase(const std::string& connection) {
     return session;
 }
 
-// The file an export wrote: identified by inode and time, so that an old file of the same
-// name that the export left alone does not count.
+// The output file before and after the call: an export that ended normally but wrote
+// nothing (a question cancelled) has not done what was asked. Success itself is the
+// routine's to say (VandrelLastCallFailed), never the file system's.
 struct FileStamp {
     bool exists = false;
     ino_t inode = 0;
@@ -234,6 +237,21 @@ const char* KindText(int32_t kind) {
     }
 }
 
+// A period bound given on the command line is checked as the export will read it (the
+// regional short date format or yyyy-mm-dd), so that a typo is a command-line error before
+// anything is opened. An empty bound is left to the export (some ask for it).
+void CheckPeriodBounds(const CommandLine& line) {
+    for (const char* bound : {"from", "to"}) {
+        const auto value = line.Value(bound);
+        if (!value || value->empty()) continue;
+        try {
+            PeriodDateForSql(LibraryText(bound, *value));
+        } catch (const Error& e) {
+            throw UsageError("--" + std::string(bound) + ": " + ForTerminal(e.what()));
+        }
+    }
+}
+
 int RunEntryCommand(const CommandLine& line, const EntryCommand& command) {
     if (line.Has("help")) {
         PrintCommandHelp(std::cout, command);
@@ -241,6 +259,7 @@ int RunEntryCommand(const CommandLine& line, const EntryCommand& command) {
     }
     CheckOptions(line, command);
     ApplyRegionalOptions(line);
+    CheckPeriodBounds(line);
     VandrelSetUserInterface(line.Has("gui") && !line.Has("no-gui") ? VANDREL_UI_WINDOWS : VANDREL_UI_CONSOLE);
 
     const std::string hostDirectory = LibraryText("host-dir", line.Value("host-dir").value_or(kDefaultHostDirectory));
@@ -258,6 +277,12 @@ int RunEntryCommand(const CommandLine& line, const EntryCommand& command) {
 
     if (const int32_t kind = VandrelLastErrorKind(); kind != VANDREL_ERROR_NONE) {
         std::cerr << "vandrel " << line.command << ": " << KindText(kind) << ForTerminal(VandrelLastErrorMessage()) << '\n';
+        return 1;
+    }
+    if (VandrelLastCallFailed()) {
+        // The routine has shown its message (on stderr) already.
+        std::cerr << "vandrel " << line.command << ": stopped"
+                  << (outputPath.empty() ? "" : "; nothing was written to " + outputPath) << '\n';
         return 1;
     }
     if (!outputPath.empty()) {

@@ -57,6 +57,12 @@ VANDREL_API int32_t VandrelLastErrorKind(void);
 /* Its message (Windows-1252), "" when none. Valid until the next call into the library. */
 VANDREL_API const char* VandrelLastErrorMessage(void);
 
+/* 1 when the last call did not do its work: it passed on an error (above), or its routine
+ * stopped with a failure it showed the user itself (an error box, a warning that ends the
+ * export before it writes); 0 when it ended normally. A host program takes its exit code
+ * from this, never from the file system. */
+VANDREL_API int32_t VandrelLastCallFailed(void);
+
 /* ---- Settings of the process ----------------------------------------------------------- */
 
 /* The regional settings the exports format numbers, dates and times with. */

@@ -25,6 +25,7 @@ using vandrel::ErrorKind;
 struct PassedOnError {
     int32_t kind = VANDREL_ERROR_NONE;
     std::string message;
+    bool failed = false;  // an error passed on, or a failure the routine showed itself
 };
 
 // Per thread, so that a host that calls from one thread only reads its own call's error.
@@ -49,6 +50,7 @@ void PassOn(Call&& call) noexcept {
     PassedOnError& last = LastError();
     last.kind = VANDREL_ERROR_NONE;
     last.message.clear();
+    vandrel::ClearRoutineFailure();
     try {
         call();
     } catch (const vandrel::Error& e) {
@@ -64,6 +66,7 @@ void PassOn(Call&& call) noexcept {
         last.kind = VANDREL_ERROR_OTHER;
         last.message = "Unknown error";
     }
+    last.failed = last.kind != VANDREL_ERROR_NONE || vandrel::RoutineReportedFailure();
 }
 
 // A null pointer is the empty text.
@@ -95,6 +98,7 @@ void VandrelCloseSession(VandrelSession* session) { delete session; }
 
 int32_t VandrelLastErrorKind(void) { return LastError().kind; }
 const char* VandrelLastErrorMessage(void) { return LastError().message.c_str(); }
+int32_t VandrelLastCallFailed(void) { return LastError().failed ? 1 : 0; }
 
 void VandrelGetRegionalSettings(VandrelRegionalSettings* settings) {
     if (!settings) return;

@@ -20,8 +20,10 @@ ColumnLayout::ColumnLayout(const ExportDefinition& definition, std::span<const D
 std::string LayoutLine(const ExportDefinition& definition, const ColumnLayout& layout,
                        const std::vector<std::string>& values) {
     std::string line = definition.prefix;
+    // A separator, CR or LF inside a value would split the record and shift every later
+    // column, so each becomes a blank here, for every export that lays out its lines.
     for (const std::size_t i : layout.Order()) {
-        line += values[i];
+        line += definition.OneField(values[i]);
         line += definition.separator;
     }
     line += definition.suffix;

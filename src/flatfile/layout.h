@@ -36,7 +36,8 @@ private:
     std::vector<std::size_t> order_;
 };
 
-// One data line; values are in catalogue order and written as they are.
+// One data line; values are in catalogue order, each made one field (OneField: a separator,
+// CR or LF in it becomes a blank) and otherwise written as it is.
 std::string LayoutLine(const ExportDefinition& definition, const ColumnLayout& layout,
                        const std::vector<std::string>& values);
 

@@ -16,9 +16,11 @@ public:
     bool ExportWindowExists() const override { return open_; }
     void ShowMessage(MessageKind kind, const std::string& text) override;
     std::optional<std::string> Ask(const Prompt& prompt) override;
+    void ShowConsoleProgress(const std::string& text) override;
 
 private:
     void PrintCaption(const std::string& caption);
+    void ShowThinned(const std::string& caption);
     void EndProgressLine();
 
     std::uintptr_t owner_ = 0;

@@ -37,6 +37,10 @@ public:
 
     // Asks for a text; empty when the user cancels.
     virtual std::optional<std::string> Ask(const Prompt& prompt) = 0;
+
+    // Progress of an export whose window shows none: a console shows it (thinned, on
+    // stderr), the windows keep their own texts.
+    virtual void ShowConsoleProgress(const std::string& /*text*/) {}
 };
 
 // The process's current Ui. Until one is set, the default factory's Ui is used (the

@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <set>
+#include <vector>
 #include <string>
 
 #include "db/demo/demo_shop.h"
@@ -225,6 +227,137 @@ TEST_F(CliTest, AnExportSaysWhatItWrote) {
     EXPECT_EQ(nordic.exitCode, 0) << nordic.output;
     EXPECT_TRUE(Has(nordic.output, "wrote f\xC3\xB6rs\xC3\xA4ljning.txt (")) << nordic.output;
     EXPECT_EQ(test::ReadFile(dir.file("f\xC3\xB6rs\xC3\xA4ljning.txt")), written);
+}
+
+// A small demo shop with its host directory, made by the program itself.
+class CliDemoShopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const Outcome made = Vandrel("demo-db shop.db --receipts 60 --host-dir host", folder());
+        ASSERT_EQ(made.exitCode, 0) << made.output;
+        shopBytes = test::ReadFile(dir.file("shop.db"));
+    }
+    std::string folder() const { return dir.path().string(); }
+    Outcome Run(const std::string& arguments) { return Vandrel(arguments + " --db sqlite:shop.db --host-dir host", folder()); }
+    void Exec(const std::string& statement) {
+        auto session = db::Session::Open("sqlite:" + dir.file("shop.db"));
+        session->connection().Run(statement, false);
+    }
+
+    test::TempDir dir;
+    std::string shopBytes;
+};
+
+// An output path that reaches the open database, under any spelling, is refused: the shop
+// survives and the exit code says so.
+TEST_F(CliDemoShopTest, TheDatabaseIsNeverAnOutputFile) {
+    std::filesystem::create_directory(dir.path() / "sub");
+    for (const std::string& out :
+         std::vector<std::string>{"shop.db", "./shop.db", "sub/../shop.db", dir.file("shop.db"), "shop.db-journal"}) {
+        for (const std::string command : {"items --definition ARTIKLAR", "saft --from 2024-01-01 --to 2024-01-31"}) {
+            const Outcome o = Run(command + " --out " + out);
+            EXPECT_EQ(o.exitCode, 1) << command << " --out " << out << ":\n" << o.output;
+            EXPECT_TRUE(Has(o.output, "it is the open database")) << o.output;
+            EXPECT_FALSE(Has(o.output, "wrote")) << o.output;
+        }
+    }
+    EXPECT_EQ(test::ReadFile(dir.file("shop.db")), shopBytes);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("shop.db-journal")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("shop.db.incomplete")));
+}
+
+// A failed SAF-T run leaves yesterday's file as it was, keeps what it gathered beside it, and
+// says where; a later good run replaces the file.
+TEST_F(CliDemoShopTest, AFailedRunKeepsThePreviousFileAndSavesTheGatheredPartBesideIt) {
+    test::WriteFile(dir.file("saft.xml"), "yesterday's good file");
+    Exec("drop table ForsKopiaUt");
+    const Outcome o = Run("saft --from 2024-01-01 --to 2024-01-31 --out saft.xml");
+    EXPECT_EQ(o.exitCode, 1) << o.output;
+    EXPECT_TRUE(Has(o.output, "database error: ")) << o.output;
+    EXPECT_TRUE(Has(o.output, "What was gathered before the error is saved as saft.xml.incomplete; saft.xml was left as it was."))
+        << o.output;
+    EXPECT_FALSE(Has(o.output, "wrote")) << o.output;
+    EXPECT_EQ(test::ReadFile(dir.file("saft.xml")), "yesterday's good file");
+    const std::string gathered = test::ReadFile(dir.file("saft.xml.incomplete"));
+    EXPECT_EQ(gathered.rfind("<?xml", 0), 0u);
+    EXPECT_TRUE(Has(gathered, "<cashtransaction>"));
+    EXPECT_FALSE(Has(gathered, "</auditfile>"));
+
+    Exec("create table ForsKopiaUt (LopNr INT, ForsNr INT, Datum DATETIME, Klockslag VARCHAR(5))");
+    const Outcome good = Run("saft --from 2024-01-01 --to 2024-01-31 --out saft.xml");
+    EXPECT_EQ(good.exitCode, 0) << good.output;
+    EXPECT_TRUE(Has(test::ReadFile(dir.file("saft.xml")), "</auditfile>"));
+}
+
+// Success is the routine's to say: an export that showed an error exits 1 and never claims
+// to have written, whatever happened to the file system meanwhile.
+TEST_F(CliDemoShopTest, TheExitCodeComesFromTheExportNotTheFileSystem) {
+    const Outcome directory = Run("items --definition ARTIKLAR --out .");
+    EXPECT_EQ(directory.exitCode, 1) << directory.output;
+    EXPECT_TRUE(Has(directory.output, "is a directory")) << directory.output;
+    EXPECT_FALSE(Has(directory.output, "wrote")) << directory.output;
+
+    test::WriteFile(dir.file("items.txt"), "old items");
+    Exec("drop table Levreg");
+    const Outcome failed = Run("items --definition ARTIKLAR --out items.txt");
+    EXPECT_EQ(failed.exitCode, 1) << failed.output;
+    EXPECT_TRUE(Has(failed.output, "Error occurred while exporting")) << failed.output;
+    EXPECT_FALSE(Has(failed.output, "wrote")) << failed.output;
+    EXPECT_EQ(test::ReadFile(dir.file("items.txt")), "old items");
+
+    // A definition name is a folder in EXPORT, never a path out of it.
+    test::WriteFile(dir.file("utdata.txt"), "[GENERAL]\nSEPARATOR=;\n[ITEM]\nITEMNO=1\n");
+    const Outcome outside = Run("items --definition ../.. --out x.txt");
+    EXPECT_EQ(outside.exitCode, 1) << outside.output;
+    EXPECT_TRUE(Has(outside.output, "is not the name of a definition folder")) << outside.output;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("x.txt")));
+}
+
+// The period bounds: checked like every option (exit 2), read with the regional settings.
+TEST_F(CliDemoShopTest, PeriodBoundsAreCheckedAndReadWithTheRegionalSettings) {
+    for (const std::string bounds : {"--from 2024-01-01 --to garbage", "--from 2024-13-01 --to 2024-12-31",
+                                      "--from 2024-01-01 --to 2024-02-30"}) {
+        const Outcome o = Run("saft " + bounds + " --out saft.xml");
+        EXPECT_EQ(o.exitCode, 2) << bounds << ":\n" << o.output;
+        EXPECT_EQ(o.Lines(), 1) << o.output;
+        EXPECT_TRUE(Has(o.output, "is not a date")) << o.output;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("saft.xml")));
+
+    const Outcome iso = Run("saft --from 2024-03-01 --to 2024-03-31 --out iso.xml");
+    ASSERT_EQ(iso.exitCode, 0) << iso.output;
+    const Outcome dayFirst =
+        Run("saft --date-format dd/mm/yyyy --from 01-03-2024 --to 31-03-2024 --out dayfirst.xml");
+    ASSERT_EQ(dayFirst.exitCode, 0) << dayFirst.output;
+    const Outcome dots = Run("saft --date-separator . --from 2024.03.01 --to 2024.03.31 --out dots.xml");
+    ASSERT_EQ(dots.exitCode, 0) << dots.output;
+    auto transactions = [&](const char* file) {
+        const std::string xml = test::ReadFile(dir.file(file));
+        std::size_t n = 0;
+        for (auto at = xml.find("<cashtransaction>"); at != std::string::npos; at = xml.find("<cashtransaction>", at + 1)) ++n;
+        return n;
+    };
+    EXPECT_GT(transactions("iso.xml"), 0u);
+    EXPECT_EQ(transactions("dayfirst.xml"), transactions("iso.xml"));
+    EXPECT_EQ(transactions("dots.xml"), transactions("iso.xml"));
+}
+
+// The database path is the file it names, Nordic letters and all, and a missing database is
+// an error: no export makes an empty one.
+TEST_F(CliDemoShopTest, TheDatabasePathNamesOneExistingFile) {
+    std::filesystem::rename(dir.path() / "shop.db", dir.path() / "sh\xC3\xB6p.db");
+    const Outcome o = Vandrel("items --db sqlite:sh\xC3\xB6p.db --host-dir host --definition ARTIKLAR --out items.txt",
+                              folder());
+    EXPECT_EQ(o.exitCode, 0) << o.output;
+    EXPECT_GT(test::ReadFile(dir.file("items.txt")).size(), 100u);
+    const Outcome missing = Vandrel("items --db sqlite:sh\xC3\xA4p.db --host-dir host --definition ARTIKLAR --out items.txt",
+                                    folder());
+    EXPECT_EQ(missing.exitCode, 1) << missing.output;
+    EXPECT_TRUE(Has(missing.output, "does not exist")) << missing.output;
+    // Only what was there and what was asked for.
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.insert(e.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"host", "items.txt", "sh\xC3\xB6p.db"}));
 }
 
 // The main job as a user runs it: a demo shop made by the program, then the SAF-T file, which
