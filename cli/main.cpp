@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "check_db_command.h"
 #include "command_line.h"
 #include "common/codec.h"
 #include "common/dates.h"
@@ -94,6 +95,7 @@ void PrintProgramHelp(std::ostream& out) {
     for (const EntryCommand& c : EntryCommands())
         rows.emplace_back(c.alias.empty() ? c.entryPoint : c.alias + "  (" + c.entryPoint + ")", c.summary);
     rows.emplace_back("demo-db", "create the demo shop database and host directory");
+    rows.emplace_back("check-db", "list the rows the exports cannot see; --fix-dates repairs the dates");
     PrintOptionTable(out, rows);
     out << "\nOptions of every command:\n";
     PrintCommonOptions(out);
@@ -297,6 +299,7 @@ int RunEntryCommand(const CommandLine& line, const EntryCommand& command) {
 }
 
 int Run(const std::vector<std::string>& args) {
+    if (!args.empty() && args[0] == "check-db") return RunCheckDbCommand({args.begin() + 1, args.end()});
 #ifdef VANDREL_HAVE_DEMO_DB
     if (!args.empty() && args[0] == "demo-db") return RunDemoDbCommand({args.begin() + 1, args.end()});
 #else

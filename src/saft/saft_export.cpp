@@ -10,6 +10,7 @@
 #include "common/output_file.h"
 #include "common/regional.h"
 #include "common/text.h"
+#include "host/period_check.h"
 #include "saft/cash_transactions.h"
 #include "saft/payment_means.h"
 #include "saft/saft_reports.h"
@@ -372,6 +373,7 @@ void ExportSAFT(TF_Vandrel& window, const std::string& fromDate, const std::stri
                 const std::string& outputPath) {
     // A bound that is no date stops the export before anything is read or written.
     const Range range{fromDate, toDate, PeriodDateForSql(fromDate), PeriodDateForSql(toDate)};
+    WarnAboutRowsThePeriodMisses(window, db::ReceiptTables(), range.fromSql, range.toSql);
     EnsureDayReportTables(window);
     AtomicOutputFile file(outputPath);
     SaftWriter out(file.stream());
