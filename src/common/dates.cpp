@@ -347,6 +347,22 @@ int DayDifference(double a, double b) {
     return static_cast<int>(whole);
 }
 
+int DayOfWeek(double date) {
+    // Day 0, 1899-12-30, was a Saturday.
+    const long long day = static_cast<long long>(std::floor(date));
+    return static_cast<int>(((day - 1) % 7 + 7) % 7) + 1;
+}
+
+int IsoWeekNumber(double date) {
+    // The week belongs to the year of its Thursday, and counts from that year's first one.
+    const double day = std::floor(date);
+    const int mondayFirst = (DayOfWeek(day) + 5) % 7;  // Monday 0 .. Sunday 6
+    const double thursday = day - mondayFirst + 3;
+    int year, month, dayOfMonth;
+    DecodeDate(thursday, year, month, dayOfMonth);
+    return static_cast<int>(thursday - EncodeDate(year, 1, 1)) / 7 + 1;
+}
+
 std::string WeekdayName(double date) {
     static const char* const names[] = {"M\xE5ndag", "Tisdag", "Onsdag", "Torsdag",
                                         "Fredag",   "L\xF6rdag", "S\xF6ndag"};
@@ -380,7 +396,17 @@ void DecodeTime(double dateTime, int& hour, int& minute, int& second) {
 
 bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
+namespace {
+std::optional<double>& FixedToday() {
+    static std::optional<double> date;
+    return date;
+}
+}  // namespace
+
+void SetToday(std::optional<double> date) { FixedToday() = date; }
+
 double Today() {
+    if (FixedToday()) return *FixedToday();
     const std::tm now = LocalNow();
     return EncodeDate(now.tm_year + 1900, now.tm_mon + 1, now.tm_mday);
 }

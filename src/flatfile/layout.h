@@ -36,6 +36,9 @@ private:
     std::vector<std::size_t> order_;
 };
 
+// Whether the definition gives any value of the catalogue range [first, last] a column.
+bool AnyConfigured(const ColumnLayout& layout, std::size_t first, std::size_t last);
+
 // One data line; values are in catalogue order, each made one field (OneField: a separator,
 // CR or LF in it becomes a blank) and otherwise written as it is.
 std::string LayoutLine(const ExportDefinition& definition, const ColumnLayout& layout,

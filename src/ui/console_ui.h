@@ -17,6 +17,7 @@ public:
     void ShowMessage(MessageKind kind, const std::string& text) override;
     std::optional<std::string> Ask(const Prompt& prompt) override;
     void ShowConsoleProgress(const std::string& text) override;
+    std::string InputDialog(const std::string& caption, const std::string& fieldSpecification) override;
 
 private:
     void PrintCaption(const std::string& caption);
