@@ -1,6 +1,7 @@
 // The host program as a user meets it: help for a newcomer, and one clear line with a
 // non-zero exit for each mistake on the command line.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <poll.h>
 #include <pty.h>
@@ -365,6 +366,49 @@ TEST_F(CliDemoShopTest, TheDatabasePathNamesOneExistingFile) {
     std::set<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.insert(e.path().filename().string());
     EXPECT_EQ(names, (std::set<std::string>{"host", "items.txt", "sh\xC3\xB6p.db"}));
+}
+
+// check-db lists the rows the exports cannot see and --fix-dates rewrites the dates with one
+// reading; the exit code says whether any row is still unseen.
+TEST_F(CliDemoShopTest, CheckDbFindsAndFixesTheRowsTheExportsCannotSee) {
+    const Outcome clean = Vandrel("check-db --db sqlite:shop.db", folder());
+    EXPECT_EQ(clean.exitCode, 0) << clean.output;
+    EXPECT_TRUE(Has(clean.output, "every row can be seen by the exports")) << clean.output;
+
+    {  // written past the library, as another program would
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(dir.file("shop.db").c_str(), &raw), SQLITE_OK);
+        for (const char* statement :
+             {"update Varuforsalj set Datum = Datum || 'T00:00:00' where rowid in (select rowid from Varuforsalj limit 3)",
+              "update Varuaterkop set Datum = julianday(Datum) where rowid in (select rowid from Varuaterkop limit 1)",
+              "update KassaBilj set Datum = '03/02/2024' where rowid in (select rowid from KassaBilj limit 1)",
+              "update Varuforsalj set ForsNr = NULL where rowid in (select rowid from Varuforsalj limit 1 offset 10)"})
+            ASSERT_EQ(sqlite3_exec(raw, statement, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+        sqlite3_close(raw);
+    }
+    const Outcome found = Vandrel("check-db --db sqlite:shop.db", folder());
+    EXPECT_EQ(found.exitCode, 1) << found.output;
+    for (const char* line : {"Varuforsalj.Datum: 3 rows with a date-time not in the stored form", "(3 with one reading",
+                             "Varuaterkop.Datum: 1 row with a date-time not in the stored form",
+                             "KassaBilj.Datum: 1 row with a date-time not in the stored form, e.g. '03/02/2024'\n",
+                             "Varuforsalj.ForsNr: 1 row where it is NULL"})
+        EXPECT_TRUE(Has(found.output, line)) << line << " in:\n" << found.output;
+
+    // An export of a period warns about what it will miss.
+    const Outcome saft = Run("saft --from 2024-01-01 --to 2024-12-31 --out saft.xml");
+    EXPECT_EQ(saft.exitCode, 0) << saft.output;
+    EXPECT_TRUE(Has(saft.output, "warning: Rows of the period 2024-01-01 to 2024-12-31 are left out")) << saft.output;
+
+    const Outcome fixed = Vandrel("check-db --db sqlite:shop.db --fix-dates", folder());
+    EXPECT_EQ(fixed.exitCode, 1) << fixed.output;  // the day-first date and the NULL stay
+    EXPECT_TRUE(Has(fixed.output, "rewrote 4 date-times into the stored form")) << fixed.output;
+    EXPECT_FALSE(Has(fixed.output, "Varuforsalj.Datum")) << fixed.output;
+    EXPECT_TRUE(Has(fixed.output, "KassaBilj.Datum: 1 row")) << fixed.output;
+
+    const Outcome missing = Vandrel("check-db --db sqlite:none.db", folder());
+    EXPECT_EQ(missing.exitCode, 1) << missing.output;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("none.db")));
+    EXPECT_EQ(Vandrel("check-db --db sqlite:shop.db --fix", folder()).exitCode, 2);
 }
 
 // The sales exports on the demo shop: both write their files; without --from the period is

@@ -381,7 +381,12 @@ std::unique_ptr<Connection> OpenOdbc(const std::string& connectionString) {
         SQLFreeHandle(SQL_HANDLE_ENV, env);
         throw DatabaseError("Cannot connect through ODBC: " + message);
     }
-    return std::make_unique<OdbcConnection>(env, dbc, sqlite);
+    auto connection = std::make_unique<OdbcConnection>(env, dbc, sqlite);
+    // The statements compare date-times with 'yyyy-mm-dd' literals, which SQL Server reads by
+    // the login's date format: under a day-first language it would take 2024-03-01 for the
+    // third of January. Year, month, day for the whole session.
+    if (!sqlite) connection->Run("SET DATEFORMAT ymd", false);
+    return connection;
 }
 
 }  // namespace vandrel::db
