@@ -37,7 +37,7 @@ std::int64_t Count(Session& session, const std::string& statement) {
 
 bool TableExists(Session& session, const std::string& table) {
     try {
-        Rows(session, "select count(*) from " + table + " where 1 = 0");
+        Rows(session, "select count(*) as Antal from " + table + " where 1 = 0");
         return true;
     } catch (const DatabaseError&) {
         return false;
@@ -192,7 +192,7 @@ void AddNullKeys(Session& session, const PeriodTable& t, const std::string& peri
                  std::vector<UnseenRows>& found) {
     for (const std::string& key : t.keyColumns) {
         const std::int64_t n =
-            Count(session, "select count(*) from " + t.table + " where " + key + " is null" + periodCondition);
+            Count(session, "select count(*) as Antal from " + t.table + " where " + key + " is null" + periodCondition);
         if (n > 0) found.push_back({t.table, key, UnseenRows::Reason::NullKey, n, 0, ""});
     }
 }

@@ -391,7 +391,13 @@ std::unique_ptr<Connection> OpenOdbc(const std::string& connectionString) {
     // The statements compare date-times with 'yyyy-mm-dd' literals, which SQL Server reads by
     // the login's date format: under a day-first language it would take 2024-03-01 for the
     // third of January. Year, month, day for the whole session.
-    if (!sqlite) connection->Run("SET DATEFORMAT ymd", false);
+    if (!sqlite) {
+        try {
+            connection->Run("SET DATEFORMAT ymd", false);
+        } catch (const DatabaseError&) {
+            // Not SQL Server after all (a test driver on the SQL Server road): nothing to set.
+        }
+    }
     return connection;
 }
 
