@@ -177,6 +177,21 @@ TEST_F(CliTest, ServiceBookWithoutADisplayOrWithABadKeyIsOneLine) {
     EXPECT_TRUE(Has(key.output, "input error: The object key must be a whole number")) << key.output;
 }
 
+TEST_F(CliTest, CentralServiceBookTellsAMissingComponentAndNeedsADisplayToFetch) {
+    const Outcome missing = Vandrel("service-book --db sqlite:" + shop + " --search WZ1 --sign AB", dir.path().string());
+    EXPECT_EQ(missing.exitCode, 0);
+    EXPECT_EQ(missing.output, "information: Missing SorvikRest.dll!\n");
+    // Nothing pending, so the fetch is next: without a display it stops before asking the service.
+    const Outcome fetch = Vandrel("service-book --db sqlite:" + shop + " --search WZ1 --sign AB --rest-dir " +
+                                      VANDREL_BINARY_DIR "/service_component/full",
+                                  dir.path().string(), "-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "
+                                  "VANDREL_FAKE_CENTRAL=" + dir.file("central"));
+    EXPECT_EQ(fetch.exitCode, 1);
+    EXPECT_EQ(fetch.Lines(), 1) << fetch.output;
+    EXPECT_TRUE(Has(fetch.output, "The service book window needs a display")) << fetch.output;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("central") + "/calls.log"));
+}
+
 TEST_F(CliTest, DefaultDatabaseIsTheDemoShopAndItsAbsenceIsExplained) {
     const Outcome o = Vandrel("saft --from 2024-01-01 --to 2024-12-31 --out x.xml", dir.path().string());
     EXPECT_NE(o.exitCode, 0);
