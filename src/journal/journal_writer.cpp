@@ -25,16 +25,7 @@ FixedPoint4 DividedBy(FixedPoint4 a, FixedPoint4 b) {
     return {static_cast<std::int64_t>(std::llround(quotient))};
 }
 
-std::string XmlValue(std::string_view cp1252) {
-    std::string kept;
-    kept.reserve(cp1252.size());
-    for (char c : cp1252) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 && b != '\t' && b != '\n' && b != '\r') continue;
-        kept += c;
-    }
-    return XmlEscape(Cp1252ToUtf8(kept));
-}
+std::string XmlValue(std::string_view cp1252) { return XmlEscape(Cp1252ToUtf8(cp1252)); }
 
 void JournalWriter::Raw(std::string_view a, std::string_view b, std::string_view c,
                         std::string_view d, std::string_view e) {

@@ -550,10 +550,10 @@ TEST_F(CliTest, DemoShopJournalIsWellFormedWithTheModelGiven) {
     EXPECT_TRUE(Has(journal, "<ModellEllerProgramForKassaregistret>S A207</ModellEllerProgramForKassaregistret>"));
     EXPECT_FALSE(Has(journal, "Error occured"));
 
-    // A bound that is no date: exit 1 with the reason, the previous file kept.
+    // A bound that is no date: a command-line mistake with the reason, the previous file kept.
     const Outcome bad = Vandrel("journal --db sqlite:demo.db --from 2024-13-01 --to 2024-12-31 --terminal 1"
                                 " --out journal.xml", dir.path().string());
-    EXPECT_EQ(bad.exitCode, 1) << bad.output;
+    EXPECT_EQ(bad.exitCode, 2) << bad.output;  // a command-line mistake
     EXPECT_TRUE(Has(bad.output, "'2024-13-01' is not a date")) << bad.output;
     EXPECT_EQ(test::ReadFile(dir.file("journal.xml")), journal);
 }
