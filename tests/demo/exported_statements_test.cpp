@@ -182,6 +182,8 @@ const std::vector<Expectation> kExpectations = {
     {"period table present", {"select count(*) as Antal from ", " where # = #"}, Finds::Rows},
     {"dates not in the stored form", {"select substr(Datum, #) as V, typeof(Datum) as K, count(*) as N from "}, Finds::NoRows},
     {"NULL keys of the period", {" is null and Datum >= '", "select count(*) as Antal from "}, Finds::ZeroColumn, "Antal"},
+    {"sale dates not in the stored form", {"select substr(SaldDatum, #) as V, typeof(SaldDatum) as K, count(*) as N from "}, Finds::NoRows},
+    {"NULL receipt numbers by sale date", {" is null and SaldDatum >= '", "select count(*) as Antal from "}, Finds::ZeroColumn, "Antal"},
     {"receipts of a register", {"select count(*) Antal from (select ForsNr from Varuforsalj"}, Finds::NonZeroColumn, "Antal"},
 
     // SAF-T: header and master data.
