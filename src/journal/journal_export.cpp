@@ -7,6 +7,7 @@
 
 #include "common/dates.h"
 #include "common/output_file.h"
+#include "host/period_check.h"
 #include "common/text.h"
 #include "journal/journal_context.h"
 #include "journal/journal_sections.h"
@@ -268,6 +269,7 @@ void ExportXMLJournal(TF_Vandrel& window, const std::string& startDate, const st
     ctx.startSql = PeriodDateForSql(startDate);
     ctx.endSql = PeriodDateForSql(endDate);
     ctx.terminal = std::to_string(terminal);
+    WarnAboutRowsThePeriodMisses(window, db::ReceiptTables(), ctx.startSql, ctx.endSql);
 
     saft::EnsureDayReportTables(window);
     auto& q = window.qu_Slask;

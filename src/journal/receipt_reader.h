@@ -57,6 +57,9 @@ public:
     ReceiptReader(TF_Vandrel& window, const JournalContext& ctx, ReceiptMode mode);
     // False when there is no receipt left.
     bool Next(JournalReceipt& receipt);
+    // How far the reading is: the receipt rows read so far of the period's rows.
+    int RowsRead() const { return receipts_.Active() ? receipts_.RecNo() - 1 : 0; }
+    int RowCount() const { return receipts_.Active() ? receipts_.RecordCount() : 0; }
 
 private:
     void ReadHeader(JournalReceipt& r);
