@@ -1,5 +1,6 @@
 #pragma once
 // The cash transactions of one register: one cashtransaction per receipt of the range.
+#include <memory>
 #include <string>
 
 #include "host/export_window.h"
@@ -7,6 +8,31 @@
 #include "saft/saft_writer.h"
 
 namespace vandrel::saft {
+
+class ReceiptReader;
+
+// How one register's receipts are read: set by set (the default), or each receipt with
+// statements of its own (the reference, SaftSettings::perReceiptReading). The day reports
+// and the cash transactions of the register share it, so that the reports' payments come
+// from the same sets as the receipts'.
+class RegisterReading {
+public:
+    RegisterReading(TF_Vandrel& window, const std::string& terminalId, const std::string& fromDate,
+                    const std::string& toDate, bool perReceipt);
+    ~RegisterReading();
+    RegisterReading(const RegisterReading&) = delete;
+    RegisterReading& operator=(const RegisterReading&) = delete;
+
+    // A day report's receipt: its payment means added to `list`, every card payment counted.
+    void AddReportReceiptPayments(PaymentMeansList& list, const std::string& receiptNr);
+    // As WriteCashTransactions below.
+    void WriteCashTransactions(SaftWriter& out, PaymentMeansList& payments);
+
+private:
+    TF_Vandrel& window_;
+    std::string terminal_, from_, to_;
+    std::unique_ptr<ReceiptReader> reader_;
+};
 
 // Writes, inside <cashregister> after the events and reports, the receipts of terminalId
 // (already checked to be a number) dated within the range. `payments` is the export's

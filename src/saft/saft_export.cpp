@@ -357,8 +357,9 @@ void WriteDocument(SaftWriter& out, TF_Vandrel& window, const Range& range,
     for (const std::string& terminal : TerminalList(window, range)) {
         out.Start("cashregister");
         out.Element("registerID", out.Plain(terminal, kString100));
-        WriteTerminalEventsAndReports(out, window, terminal, range.from, range.to, payments);
-        WriteCashTransactions(out, window, terminal, range.from, range.to, payments);
+        RegisterReading reading(window, terminal, range.from, range.to, Settings().perReceiptReading);
+        WriteTerminalEventsAndReports(out, window, terminal, range.from, range.to, reading, payments);
+        reading.WriteCashTransactions(out, payments);
         out.End("cashregister");
     }
     out.End("location");
@@ -375,6 +376,8 @@ void ExportSAFT(TF_Vandrel& window, const std::string& fromDate, const std::stri
     SaftWriter out(file.stream());
     PaymentMeansList payments;
     try {
+        // The file is one consistent state of the shop, however long the tills go on selling.
+        db::ReadSnapshot snapshot(*db::ResolveDatabase("Database"));
         WriteDocument(out, window, Range{fromDate, toDate}, payments);
     } catch (...) {
         // What was gathered is saved all the same; the error goes on to the host.

@@ -11,7 +11,9 @@
 #include "common/errors.h"
 #include "common/regional.h"
 #include "common/text.h"
+#include "saft/cash_transactions.h"
 #include "saft/payment_means.h"
+#include "saft/saft_export.h"
 #include "saft/saft_sql.h"
 #include "saft/saft_writer.h"
 #include "saft/vat_codes.h"
@@ -231,7 +233,7 @@ void WriteReportArtGroups(SaftWriter& out, TF_Vandrel& window, const ReportScope
 
 // The payment means of every receipt in the report's scope, accumulated in one list.
 void WriteReportPayments(SaftWriter& out, TF_Vandrel& window, const ReportScope& s,
-                         PaymentMeansList& payments) {
+                         RegisterReading& reading, PaymentMeansList& payments) {
     payments.Clear();
     const std::string d = SqlEscape(s.date);
     std::vector<std::string> scope = {"Where Datum='" + d + "'", "AND TerminalID=" + s.terminal,
@@ -247,8 +249,7 @@ void WriteReportPayments(SaftWriter& out, TF_Vandrel& window, const ReportScope&
     auto& receipts = window.qu_ForsNr;
     OpenQuery(receipts, lines);
     for (; !receipts.Eof(); receipts.Next()) {
-        AddReceiptPayments(window.qu_Statistik, payments, receipts.AsString("ForsNr"),
-                           PaymentScope::DayReport);
+        reading.AddReportReceiptPayments(payments, receipts.AsString("ForsNr"));
     }
     receipts.Close();
 
@@ -461,7 +462,7 @@ XmlText TotalCashSaleText(SaftWriter& out, double value) {
 }
 
 void WriteDayReport(SaftWriter& out, TF_Vandrel& window, const std::string& terminal,
-                    PaymentMeansList& payments) {
+                    RegisterReading& reading, PaymentMeansList& payments) {
     auto& row = window.qu_Slask;
     const std::string lopNr = row.AsString("LopNr");
     const std::string funktion = row.AsString("Funktion");
@@ -511,7 +512,7 @@ void WriteDayReport(SaftWriter& out, TF_Vandrel& window, const std::string& term
     out.End("reportArtGroups");
 
     out.Start("reportPayments");
-    WriteReportPayments(out, window, scope, payments);
+    WriteReportPayments(out, window, scope, reading, payments);
     out.End("reportPayments");
 
     WriteReportTips(out, window, scope);
@@ -597,6 +598,15 @@ void WriteHistoryEvents(SaftWriter& out, TF_Vandrel& window, const std::string& 
 void WriteTerminalEventsAndReports(SaftWriter& out, TF_Vandrel& window,
                                    const std::string& terminalId, const std::string& fromDate,
                                    const std::string& toDate, PaymentMeansList& payments) {
+    RegisterReading reading(window, SqlNumber(terminalId, "Terminal id"), fromDate, toDate,
+                            Settings().perReceiptReading);
+    WriteTerminalEventsAndReports(out, window, terminalId, fromDate, toDate, reading, payments);
+}
+
+void WriteTerminalEventsAndReports(SaftWriter& out, TF_Vandrel& window,
+                                   const std::string& terminalId, const std::string& fromDate,
+                                   const std::string& toDate, RegisterReading& reading,
+                                   PaymentMeansList& payments) {
     const std::string terminal = SqlNumber(terminalId, "Terminal id");
     WriteHistoryEvents(out, window, terminal, fromDate, toDate);
 
@@ -607,7 +617,7 @@ void WriteTerminalEventsAndReports(SaftWriter& out, TF_Vandrel& window,
                         "AND " + DateCondition("Rubrik<=", toDate),
                         "And Rubrik2='" + SqlEscape(terminal) + "'",
                         "Order by Datum, Tid"});
-    for (; !reports.Eof(); reports.Next()) WriteDayReport(out, window, terminal, payments);
+    for (; !reports.Eof(); reports.Next()) WriteDayReport(out, window, terminal, reading, payments);
     reports.Close();
 }
 

@@ -781,6 +781,8 @@ CREATE INDEX KB_KortTrans_ForsNr ON KB_KortTrans (ForsNr)
 GO
 CREATE INDEX ForsControl_ForsNr ON ForsControl (ForsNr)
 GO
+CREATE INDEX ForsKopiaUt_ForsNr ON ForsKopiaUt (ForsNr)
+GO
 CREATE INDEX Historik_Datum ON Historik (Datum)
 GO
 CREATE INDEX DagsRapportRader_LopNrRad ON DagsRapportRader (LopNrRad)
