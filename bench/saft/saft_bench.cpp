@@ -1,8 +1,12 @@
 // SAF-T export speed and peak memory on demo shops, beside a floor: the time the sqlite3
 // shell takes to read the rows the export walks, once.
 //
-//   saft_bench [--strict] [receipts ...]     demo shops of these sizes (default 10000 100000)
-//   saft_bench [--strict] --db shop.db       an existing shop
+//   saft_bench [--strict] [--odbc] [--per-receipt] [receipts ...]
+//                                            demo shops of these sizes (default 10000 100000)
+//   saft_bench [--strict] [--odbc] [--per-receipt] --db shop.db       an existing shop
+//
+// --odbc reads the shop through unixODBC and the SQLite ODBC driver; --per-receipt reads each
+// receipt with statements of its own (the reference reader) instead of set by set.
 //
 // Each export runs in a process of its own (this program, with --export), so that its peak
 // resident memory is its own and not that of building the shop.
@@ -69,13 +73,30 @@ Run Spawn(const std::vector<std::string>& args, const char* stdoutPath = nullptr
     return run;
 }
 
-int ExportOnce(const std::string& dbPath, const std::string& outPath, bool strict) {
+constexpr const char* kOdbcDriver = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
+
+struct Options {
+    bool strict = false;
+    bool odbc = false;
+    bool perReceipt = false;
+};
+
+std::string ConnectionString(const std::string& dbPath, const Options& o) {
+    if (o.odbc) return std::string("odbc:Driver=") + kOdbcDriver + ";Database=" + dbPath + ";VandrelDialect=SQLite;";
+    return "sqlite:" + dbPath;
+}
+
+// Exports once; the statements it sent go to stdout.
+int ExportOnce(const std::string& dbPath, const std::string& outPath, const Options& o) {
     try {
-        db::SetCurrentSession(db::Session::Open("sqlite:" + dbPath));
-        saft::Settings().schemaStrict = strict;
+        db::SetCurrentSession(db::Session::Open(ConnectionString(dbPath, o)));
+        saft::Settings().schemaStrict = o.strict;
+        saft::Settings().perReceiptReading = o.perReceipt;
         ui::RecordingUi ui;
         TF_Vandrel window(ui, false);
+        const auto before = db::StatementsSent();
         saft::ExportSAFT(window, kFrom, kTo, outPath);
+        std::printf("%lld\n", static_cast<long long>(db::StatementsSent() - before));
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "export failed: %s\n", e.what());
@@ -95,12 +116,15 @@ long ReceiptCount(const std::string& dbPath) {
     return n;
 }
 
-void Measure(const std::string& self, const std::string& dbPath, const std::string& dir, bool strict) {
+void Measure(const std::string& self, const std::string& dbPath, const std::string& dir, const Options& o) {
     const long receipts = ReceiptCount(dbPath);
     const std::string out = dir + "/saft.xml";
+    const std::string counted = dir + "/statements.txt";
     std::vector<std::string> args = {self, "--export", dbPath, out};
-    if (strict) args.push_back("--strict");
-    const Run exportRun = Spawn(args);
+    if (o.strict) args.push_back("--strict");
+    if (o.odbc) args.push_back("--odbc");
+    if (o.perReceipt) args.push_back("--per-receipt");
+    const Run exportRun = Spawn(args, counted.c_str());
     if (exportRun.status != 0) {
         std::fprintf(stderr, "export of %s failed\n", dbPath.c_str());
         return;
@@ -113,11 +137,18 @@ void Measure(const std::string& self, const std::string& dbPath, const std::stri
                              " select * from ForsKopiaUt;"},
                             "/dev/null");
     const double mb = static_cast<double>(std::filesystem::file_size(out)) / 1e6;
+    long long statements = 0;
+    if (FILE* f = std::fopen(counted.c_str(), "r")) {
+        if (std::fscanf(f, "%lld", &statements) != 1) statements = 0;
+        std::fclose(f);
+    }
     // Wall time suffers from whatever else the machine runs; CPU time is the steadier figure.
-    std::printf("%9ld receipts  export %8.2f s wall %8.2f s cpu  %7.0f receipts/s (cpu)  peak %7.1f MB  file %8.1f MB"
-                "  |  sqlite3 read %6.2f s wall %6.2f s cpu\n",
-                receipts, exportRun.seconds, exportRun.cpuSeconds, receipts / exportRun.cpuSeconds,
-                exportRun.peakKb / 1024.0, mb, floor.seconds, floor.cpuSeconds);
+    // The ratio is of wall times: a server's share of the work shows there, not in our CPU.
+    std::printf("%9ld receipts  export %8.2f s wall %8.2f s cpu  %7.0f receipts/s (wall)  %9lld statements"
+                "  peak %7.1f MB  file %8.1f MB  |  sqlite3 read %6.2f s wall %6.2f s cpu  |  %5.1f x floor\n",
+                receipts, exportRun.seconds, exportRun.cpuSeconds, receipts / exportRun.seconds, statements,
+                exportRun.peakKb / 1024.0, mb, floor.seconds, floor.cpuSeconds,
+                floor.seconds > 0 ? exportRun.seconds / floor.seconds : 0.0);
     std::fflush(stdout);
 }
 
@@ -125,17 +156,23 @@ void Measure(const std::string& self, const std::string& dbPath, const std::stri
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    bool strict = false;
-    std::erase_if(args, [&](const std::string& a) { return a == "--strict" ? (strict = true) : false; });
-    if (!args.empty() && args[0] == "--export" && args.size() == 3) return ExportOnce(args[1], args[2], strict);
+    Options o;
+    std::erase_if(args, [&](const std::string& a) {
+        if (a == "--strict") return o.strict = true;
+        if (a == "--odbc") return o.odbc = true;
+        if (a == "--per-receipt") return o.perReceipt = true;
+        return false;
+    });
+    if (!args.empty() && args[0] == "--export" && args.size() == 3) return ExportOnce(args[1], args[2], o);
 
     const std::string self = "/proc/self/exe";
     const std::string self_path = std::filesystem::read_symlink(self).string();
     char tmpl[] = "/tmp/vandrel-saft-bench-XXXXXX";
     const std::string dir = mkdtemp(tmpl);
-    std::printf("SAF-T export%s, range %s to %s\n", strict ? " (schema-strict)" : "", kFrom, kTo);
+    std::printf("SAF-T export%s%s%s, range %s to %s\n", o.strict ? " (schema-strict)" : "",
+                o.odbc ? " through ODBC" : "", o.perReceipt ? " (per-receipt reader)" : "", kFrom, kTo);
     if (args.size() == 2 && args[0] == "--db") {
-        Measure(self_path, args[1], dir, strict);
+        Measure(self_path, args[1], dir, o);
     } else {
         std::vector<int> sizes;
         for (const auto& a : args) sizes.push_back(std::atoi(a.c_str()));
@@ -149,7 +186,7 @@ int main(int argc, char** argv) {
             }
             std::printf("demo shop of %d receipts made in %.1f s\n", receipts,
                         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-            Measure(self_path, db, dir, strict);
+            Measure(self_path, db, dir, o);
         }
     }
     std::filesystem::remove_all(dir);

@@ -122,6 +122,10 @@ void VandrelSetUserInterface(int32_t userInterface) {
 
 void VandrelSetSaftSchemaStrict(int32_t strict) { vandrel::saft::Settings().schemaStrict = strict != 0; }
 
+void VandrelSetSaftPerReceiptReading(int32_t perReceipt) {
+    vandrel::saft::Settings().perReceiptReading = perReceipt != 0;
+}
+
 const char* VandrelVersion(void) { return vandrel::api::Version(); }
 
 void ExportItems(VandrelWindow hostWindow, VandrelSession* hostSession, const char* hostDirectory,

@@ -19,6 +19,7 @@ const AnyFunction kVandrelCFunctions[] = {
     (AnyFunction)VandrelLastErrorKind, (AnyFunction)VandrelLastErrorMessage,
     (AnyFunction)VandrelGetRegionalSettings, (AnyFunction)VandrelSetRegionalSettings,
     (AnyFunction)VandrelSetUserInterface, (AnyFunction)VandrelSetSaftSchemaStrict,
+    (AnyFunction)VandrelSetSaftPerReceiptReading,
     (AnyFunction)VandrelVersion,
 };
 
