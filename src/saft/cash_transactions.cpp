@@ -644,7 +644,7 @@ void WriteReceipt(SaftWriter& out, ReceiptReader& reader, const db::Query& first
 
 RegisterReading::RegisterReading(TF_Vandrel& window, const std::string& terminalId, const std::string& fromDate,
                                  const std::string& toDate, bool perReceipt)
-    : window_(window), terminal_(terminalId), from_(fromDate), to_(toDate) {
+    : window_(window), terminal_(terminalId), from_(fromDate), to_(toDate), perReceipt_(perReceipt) {
     if (perReceipt)
         reader_ = std::make_unique<PerReceiptReader>(window, fromDate, toDate);
     else

@@ -25,12 +25,14 @@ public:
 
     // A day report's receipt: its payment means added to `list`, every card payment counted.
     void AddReportReceiptPayments(PaymentMeansList& list, const std::string& receiptNr);
+    bool PerReceipt() const { return perReceipt_; }
     // As WriteCashTransactions below.
     void WriteCashTransactions(SaftWriter& out, PaymentMeansList& payments);
 
 private:
     TF_Vandrel& window_;
     std::string terminal_, from_, to_;
+    bool perReceipt_;
     std::unique_ptr<ReceiptReader> reader_;
 };
 

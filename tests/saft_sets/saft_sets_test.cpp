@@ -105,7 +105,18 @@ const std::vector<Variant>& Variants() {
                             "(152, 1051, 1, '2024-03-06', '13:00', 'V9', 9, 1, -5, 0), "
                             "(153, 1003, 1, '2024-03-07', '08:00', 'V1', 1, 1, 10, 2.5)"),
           "insert into KB_KortTrans (LopNr, ForsNr, TerminalID, Datum, Status, KortTyp, Belopp) values "
-          "(21, 1050, 1, '2024-03-06', 'AA', -3000, 12.5)"}},
+          "(21, 1050, 1, '2024-03-06', 'AA', -3000, 12.5)",
+          "insert into HistorikData (LopNr, Handelse) values (1, 'Rad korrigert'), (2, 'Prisforesp\xF8rsel')",
+          "insert into Historik (LopNr, LopNrData, TerminalID, Datum, Klockslag, Status, Amount, Amount2) values "
+          "(1, 1, 1, '2024-03-06', '11:00', 2, 5, NULL), (2, 1, 1, '2024-03-06', '13:00', 3, 7, NULL), "
+          "(3, 2, 1, '2024-03-06', '11:30', 4, 12, NULL), (4, 2, 1, '2024-03-06', '14:30', 4, 3, 2), "
+          "(5, 9, 1, '2024-03-07', '10:00', 2, NULL, NULL)",
+          "insert into VaruJusterat (LopNr, TerminalID, Datum, Klockslag, Varukod, Varugrupp, Qty, NettoBelopp, MomsBelopp) "
+          "values (1, 1, '2024-03-06', '11:00', 'V1', 1, 1, 4, 1), (2, 1, '2024-03-06', '15:00', 'V2', 2, 2, 3, 0.45)",
+          "insert into KB_TransDricks (LopNr, ForsNr, TerminalID, Datum, Belopp) values (1, 1050, 1, '2024-03-06', 20), "
+          "(2, 1051, 1, '2024-03-06', NULL)",
+          "insert into Faktura (LopNr, Nr, TerminalID, Datum, Status, Utskriven) values (1, 1, 1, '2024-03-06', 'KF', 'J'), "
+          "(2, 2, 2, '2024-03-06', 'KF', 'J'), (3, 3, 1, '2023-01-01', 'OB', 'N'), (4, 4, 1, '2024-03-06', 'KF', 'N')"}},
         {"DecimalQuantities",
          {Sql(kLineColumns, "(161, 1060, 1, '2024-03-22', '16:00', 'V1', 1, 1, 30, 7.5), "
                             "(162, 1060, 1, '2024-03-22', '16:00', 'V3', 1, 2, 12.5, 3.125)"),
