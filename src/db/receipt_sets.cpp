@@ -2,30 +2,30 @@
 
 #include <charconv>
 
+#include "db/query.h"
+
 namespace vandrel::db {
-namespace {
 
-std::string ReceiptNumbers(const std::vector<std::string>& conditions, const char* separator) {
-    std::string text;
+ReceiptSets::ReceiptSets(const std::vector<std::string>& lineConditions) {
+    Query q;
+    q.Add("select Min(ForsNr) FirstNr, Max(ForsNr) LastNr from (");
     for (const char* table : {"Varuforsalj", "Varuaterkop"}) {
-        if (!text.empty()) text += separator;
-        text += std::string("select ForsNr from ") + table;
-        for (const std::string& c : conditions) text += " " + c;
+        q.Add(std::string(table[4] == 'f' ? "" : "union all ") + "select ForsNr from " + table);
+        for (const std::string& c : lineConditions) q.Add(c);
     }
-    return text;
+    q.Add(") R");
+    q.Open();
+    if (!q.FieldByName("FirstNr").IsNull()) {
+        first_ = q.AsInteger("FirstNr");
+        last_ = q.AsInteger("LastNr");
+    }
+    q.Close();
 }
-
-}  // namespace
-
-ReceiptSets::ReceiptSets(std::vector<std::string> lineConditions)
-    : conditions_(std::move(lineConditions)),
-      receipts_({ReceiptNumbers(conditions_, " union "), "order by ForsNr"}, "ForsNr") {}
 
 std::string ReceiptSets::In(std::string_view column) const {
-    return std::string(column) + " in (" + ReceiptNumbers(conditions_, " union ") + ")";
+    const std::string c(column);
+    return "(" + c + " >= " + std::to_string(first_) + " and " + c + " <= " + std::to_string(last_) + ")";
 }
-
-bool ReceiptSets::Covers(std::int64_t receipt) { return receipts_.Seek(receipt); }
 
 bool ReceiptKey(std::string_view receiptNr, std::int64_t& key) {
     const char* end = receiptNr.data() + receiptNr.size();

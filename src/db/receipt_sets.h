@@ -3,7 +3,13 @@
 // e.g. a period and a register), for statements that read one kind of per-receipt data for
 // all of them at once: each such statement confines itself with In(column) and orders its
 // rows by the receipt number, and the export takes them through KeyedRows alongside its
-// receipt loop. The SAF-T export and the journal walk their receipts this way.
+// receipt loop. The SAF-T export walks its receipts this way; so can the journal.
+//
+// The statements confine themselves to the range of the walk's receipt numbers, not to the
+// receipts themselves: an index range, where a list of the receipts would be worked out anew
+// by every statement. Their rows of other receipts within the range (another register's, say)
+// are passed over by the loop, which never asks for them; the rows of every receipt within
+// the range are all there, since the per-receipt data itself has no other condition.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,21 +22,18 @@ namespace vandrel::db {
 class ReceiptSets {
 public:
     // `lineConditions`: the lines of a WHERE clause ("where …", "and …"), met by the lines of
-    // Varuforsalj and of Varuaterkop alike.
-    explicit ReceiptSets(std::vector<std::string> lineConditions);
+    // Varuforsalj and of Varuaterkop alike. Reads the range of the receipt numbers.
+    explicit ReceiptSets(const std::vector<std::string>& lineConditions);
 
-    // "column in (select ForsNr from Varuforsalj where … union select ForsNr from Varuaterkop
-    // where …)": the receipts of the walk, as the condition of a set statement.
+    // "column between first and last": the receipts of the walk, as the condition of a set
+    // statement (nothing when the walk has no receipts).
     std::string In(std::string_view column) const;
-    // The same condition on the lines' own receipt number, as statement lines.
-    const std::vector<std::string>& LineConditions() const { return conditions_; }
 
-    // Whether the walk covers receipt `receipt`: only then do the sets hold all its rows.
-    bool Covers(std::int64_t receipt);
+    // Whether the sets hold all the rows of receipt `receipt`.
+    bool Covers(std::int64_t receipt) const { return receipt >= first_ && receipt <= last_; }
 
 private:
-    std::vector<std::string> conditions_;
-    KeyedRows receipts_;
+    std::int64_t first_ = 1, last_ = 0;
 };
 
 // The integer key of a receipt number already checked to be a number (SqlNumber); false when

@@ -262,7 +262,7 @@ private:
 // receipts of the range, each at the first receipt that needs it. The per-receipt statements
 // carry no register or date filter (a receipt number shared with another register, or lines
 // outside the range, count as they always have), so the set statements confine themselves to
-// the register's receipt numbers only, not to its rows. A look-up that finds no row where the
+// the range of the register's receipt numbers only, not to its rows. A look-up that finds no row where the
 // per-receipt statement might (a text that matches under the server's collation but is not
 // the same text) asks the per-receipt statement.
 class SetReader : public ReceiptReader {
