@@ -267,10 +267,10 @@ private:
 // the same text) asks the per-receipt statement.
 class SetReader : public ReceiptReader {
 public:
-    SetReader(TF_Vandrel& window, const std::string& from, const std::string& to, const std::string& terminal)
+    SetReader(TF_Vandrel& window, const std::string& from, const std::string& to)
         : perReceipt_(window, from, to),
           receipts_({"where " + DateCondition("Datum >=", from), "and " + DateCondition("Datum<=", to),
-                     "and ForsNr <> -1 ", "AND TerminalID=" + terminal}),
+                     "and ForsNr <> -1 "}),
           from_(from),
           to_(to),
           sold_(Sums("Varuforsalj"), "ForsNr"),
@@ -642,24 +642,25 @@ void WriteReceipt(SaftWriter& out, ReceiptReader& reader, const db::Query& first
 
 }  // namespace
 
-RegisterReading::RegisterReading(TF_Vandrel& window, const std::string& terminalId, const std::string& fromDate,
-                                 const std::string& toDate, bool perReceipt)
-    : window_(window), terminal_(terminalId), from_(fromDate), to_(toDate), perReceipt_(perReceipt) {
+ReceiptReading::ReceiptReading(TF_Vandrel& window, const std::string& fromDate, const std::string& toDate,
+                               bool perReceipt)
+    : window_(window), from_(fromDate), to_(toDate), perReceipt_(perReceipt) {
     if (perReceipt)
         reader_ = std::make_unique<PerReceiptReader>(window, fromDate, toDate);
     else
-        reader_ = std::make_unique<SetReader>(window, fromDate, toDate, terminalId);
+        reader_ = std::make_unique<SetReader>(window, fromDate, toDate);
 }
 
-RegisterReading::~RegisterReading() = default;
+ReceiptReading::~ReceiptReading() = default;
 
-void RegisterReading::AddReportReceiptPayments(PaymentMeansList& list, const std::string& receiptNr) {
+void ReceiptReading::AddReportReceiptPayments(PaymentMeansList& list, const std::string& receiptNr) {
     AddPayments(list, reader_->ReportPayments(receiptNr));
 }
 
-void RegisterReading::WriteCashTransactions(SaftWriter& out, PaymentMeansList& payments) {
+void ReceiptReading::WriteCashTransactions(SaftWriter& out, const std::string& terminalId,
+                                           PaymentMeansList& payments) {
     auto& rows = window_.qu_Slask;
-    OpenQuery(rows, ReceiptLinesStatement(from_, to_, {"and ForsNr <> -1 ", "AND TerminalID=" + terminal_}));
+    OpenQuery(rows, ReceiptLinesStatement(from_, to_, {"and ForsNr <> -1 ", "AND TerminalID=" + terminalId}));
     std::string previous;
     for (; !rows.Eof(); rows.Next()) {
         const std::string receipt = rows.AsString("ForsNr");
@@ -673,8 +674,7 @@ void RegisterReading::WriteCashTransactions(SaftWriter& out, PaymentMeansList& p
 void WriteCashTransactions(SaftWriter& out, TF_Vandrel& window, const std::string& terminalId,
                            const std::string& fromDate, const std::string& toDate,
                            PaymentMeansList& payments) {
-    RegisterReading(window, terminalId, fromDate, toDate, Settings().perReceiptReading)
-        .WriteCashTransactions(out, payments);
+    ReceiptReading(window, fromDate, toDate, Settings().perReceiptReading).WriteCashTransactions(out, terminalId, payments);
 }
 
 }  // namespace vandrel::saft

@@ -11,27 +11,27 @@ namespace vandrel::saft {
 
 class ReceiptReader;
 
-// How one register's receipts are read: set by set (the default), or each receipt with
-// statements of its own (the reference, SaftSettings::perReceiptReading). The day reports
-// and the cash transactions of the register share it, so that the reports' payments come
-// from the same sets as the receipts'.
-class RegisterReading {
+// How the receipts of the range are read: set by set (the default), or each receipt with
+// statements of its own (the reference, SaftSettings::perReceiptReading). One reading serves
+// every register of the export, the day reports and the cash transactions alike, so that
+// each kind of receipt data is read once for the whole export (the registers' receipt
+// numbers interleave, so each register's share would be most of the rows anyway).
+class ReceiptReading {
 public:
-    RegisterReading(TF_Vandrel& window, const std::string& terminalId, const std::string& fromDate,
-                    const std::string& toDate, bool perReceipt);
-    ~RegisterReading();
-    RegisterReading(const RegisterReading&) = delete;
-    RegisterReading& operator=(const RegisterReading&) = delete;
+    ReceiptReading(TF_Vandrel& window, const std::string& fromDate, const std::string& toDate, bool perReceipt);
+    ~ReceiptReading();
+    ReceiptReading(const ReceiptReading&) = delete;
+    ReceiptReading& operator=(const ReceiptReading&) = delete;
 
     // A day report's receipt: its payment means added to `list`, every card payment counted.
     void AddReportReceiptPayments(PaymentMeansList& list, const std::string& receiptNr);
     bool PerReceipt() const { return perReceipt_; }
     // As WriteCashTransactions below.
-    void WriteCashTransactions(SaftWriter& out, PaymentMeansList& payments);
+    void WriteCashTransactions(SaftWriter& out, const std::string& terminalId, PaymentMeansList& payments);
 
 private:
     TF_Vandrel& window_;
-    std::string terminal_, from_, to_;
+    std::string from_, to_;
     bool perReceipt_;
     std::unique_ptr<ReceiptReader> reader_;
 };

@@ -354,12 +354,13 @@ void WriteDocument(SaftWriter& out, TF_Vandrel& window, const Range& range,
     out.Element("name", out.U(SaftWriter::First(q.AsString("LicensKodFaxmodul"), 100)));
     WriteAddress(out, "streetAddress", q, "BesAdr", "Ort", "PostNr");
     q.Close();
-    for (const std::string& terminal : TerminalList(window, range)) {
+    const std::vector<std::string> terminals = TerminalList(window, range);
+    ReceiptReading reading(window, range.from, range.to, Settings().perReceiptReading);
+    for (const std::string& terminal : terminals) {
         out.Start("cashregister");
         out.Element("registerID", out.Plain(terminal, kString100));
-        RegisterReading reading(window, terminal, range.from, range.to, Settings().perReceiptReading);
         WriteTerminalEventsAndReports(out, window, terminal, range.from, range.to, reading, payments);
-        reading.WriteCashTransactions(out, payments);
+        reading.WriteCashTransactions(out, terminal, payments);
         out.End("cashregister");
     }
     out.End("location");

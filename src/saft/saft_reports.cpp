@@ -453,7 +453,7 @@ void WriteReportArtGroups(SaftWriter& out, TF_Vandrel& window, ReportSets* sets,
 
 // The payment means of every receipt in the report's scope, accumulated in one list.
 void WriteReportPayments(SaftWriter& out, TF_Vandrel& window, ReportSets* sets, const ReportScope& s,
-                         RegisterReading& reading, PaymentMeansList& payments) {
+                         ReceiptReading& reading, PaymentMeansList& payments) {
     payments.Clear();
     const std::string d = SqlEscape(s.date);
     std::vector<std::string> scope = {"Where Datum='" + d + "'", "AND TerminalID=" + s.terminal,
@@ -686,7 +686,7 @@ XmlText TotalCashSaleText(SaftWriter& out, double value) {
 }
 
 void WriteDayReport(SaftWriter& out, TF_Vandrel& window, const std::string& terminal, std::size_t index,
-                    ReportSets* sets, RegisterReading& reading, PaymentMeansList& payments) {
+                    ReportSets* sets, ReceiptReading& reading, PaymentMeansList& payments) {
     auto& row = window.qu_Slask;
     const std::string lopNr = row.AsString("LopNr");
     const std::string funktion = row.AsString("Funktion");
@@ -822,14 +822,13 @@ void WriteHistoryEvents(SaftWriter& out, TF_Vandrel& window, const std::string& 
 void WriteTerminalEventsAndReports(SaftWriter& out, TF_Vandrel& window,
                                    const std::string& terminalId, const std::string& fromDate,
                                    const std::string& toDate, PaymentMeansList& payments) {
-    RegisterReading reading(window, SqlNumber(terminalId, "Terminal id"), fromDate, toDate,
-                            Settings().perReceiptReading);
+    ReceiptReading reading(window, fromDate, toDate, Settings().perReceiptReading);
     WriteTerminalEventsAndReports(out, window, terminalId, fromDate, toDate, reading, payments);
 }
 
 void WriteTerminalEventsAndReports(SaftWriter& out, TF_Vandrel& window,
                                    const std::string& terminalId, const std::string& fromDate,
-                                   const std::string& toDate, RegisterReading& reading,
+                                   const std::string& toDate, ReceiptReading& reading,
                                    PaymentMeansList& payments) {
     const std::string terminal = SqlNumber(terminalId, "Terminal id");
     WriteHistoryEvents(out, window, terminal, fromDate, toDate);
