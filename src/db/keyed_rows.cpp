@@ -32,9 +32,10 @@ void KeyedRows::Load() {
 
 bool KeyedRows::Seek(std::int64_t key) {
     if (!loaded_) Load();
-    // Forward from the last key when the loop went forward, else from the start.
-    const auto from = pos_ < keys_.size() && keys_[pos_] <= key ? keys_.begin() + static_cast<std::ptrdiff_t>(pos_)
-                                                                 : keys_.begin();
+    // Forward from where the set stands when the key lies beyond it, else from the start
+    // (the set may stand inside the key's rows, not on the first).
+    const auto from = pos_ < keys_.size() && keys_[pos_] < key ? keys_.begin() + static_cast<std::ptrdiff_t>(pos_)
+                                                                : keys_.begin();
     const auto first = std::lower_bound(from, keys_.end(), key);
     const auto last = std::upper_bound(first, keys_.end(), key);
     if (key == kNullKey || first == last) {
@@ -54,6 +55,18 @@ bool KeyedRows::Next() {
     ++pos_;
     query_.MoveTo(pos_ < end_ ? pos_ : keys_.size());
     return pos_ < end_;
+}
+
+std::size_t KeyedRows::Size() {
+    if (!loaded_) Load();
+    return keys_.size();
+}
+
+const Query& KeyedRows::RowAt(std::size_t row) {
+    if (!loaded_) Load();
+    pos_ = end_ = std::min(row, keys_.size());
+    query_.MoveTo(row);
+    return query_;
 }
 
 Field KeyedRows::FieldByName(std::string_view name) const {

@@ -49,6 +49,11 @@ public:
     // while OnKey()).
     const Query& Row() const { return query_; }
 
+    // Every row in key order, for a loop that walks the whole set itself: the number of rows,
+    // and the query positioned on one of them (the next Seek starts from there).
+    std::size_t Size();
+    const Query& RowAt(std::size_t row);
+
 private:
     void Load();
 

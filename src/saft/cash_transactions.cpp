@@ -72,6 +72,14 @@ struct Receipt {
     std::int64_t key = 0;
 };
 
+// A receipt's first line of its register, in line order: its number, and the date and time
+// the transaction takes.
+struct FirstLine {
+    std::string forsNr, datum, klockslag;
+    explicit FirstLine(const db::Query& line)
+        : forsNr(line.AsString("ForsNr")), datum(line.AsString("Datum")), klockslag(line.AsString("Klockslag")) {}
+};
+
 }  // namespace
 
 // What a cash transaction is written from, read one way or the other: with statements of
@@ -81,6 +89,9 @@ struct Receipt {
 class ReceiptReader {
 public:
     virtual ~ReceiptReader() = default;
+    // The receipts of register `terminal` (a number) in the range, in receipt order: the
+    // receipts of its lines, sold or returned, invoiced sales (-1) left out.
+    virtual void ForEachReceipt(const std::string& terminal, const std::function<void(const FirstLine&)>& write) = 0;
     // Sums of all lines with the receipt's number, sales minus returns.
     virtual TReceiptAmount Amount(const Receipt& r) = 0;
     virtual std::string CustomerNumber(const Receipt& r) = 0;
@@ -113,6 +124,19 @@ class PerReceiptReader : public ReceiptReader {
 public:
     PerReceiptReader(TF_Vandrel& window, const std::string& from, const std::string& to)
         : w_(window), from_(from), to_(to) {}
+
+    void ForEachReceipt(const std::string& terminal, const std::function<void(const FirstLine&)>& write) override {
+        auto& rows = w_.qu_Slask;
+        OpenQuery(rows, ReceiptLinesStatement(from_, to_, {"and ForsNr <> -1 ", "AND TerminalID=" + terminal}));
+        std::string previous;
+        for (; !rows.Eof(); rows.Next()) {
+            const std::string receipt = rows.AsString("ForsNr");
+            if (receipt == previous) continue;
+            previous = receipt;
+            write(FirstLine(rows));
+        }
+        rows.Close();
+    }
 
     TReceiptAmount Amount(const Receipt& r) override {
         auto& q = w_.qu_Aterkop;
@@ -306,6 +330,26 @@ public:
           payments_(receipts_, window.qu_Statistik),
           window_(window) {}
 
+    // The register's lines are among the range's lines, in the same order: the loop walks
+    // those, keeping the rows "TerminalID=t and ForsNr <> -1" would keep.
+    void ForEachReceipt(const std::string& terminal, const std::function<void(const FirstLine&)>& write) override {
+        std::int64_t register_ = 0;
+        if (!db::ReceiptKey(terminal, register_)) return perReceipt_.ForEachReceipt(terminal, write);
+        std::string previous;
+        const std::size_t count = lines_.Size();
+        for (std::size_t i = 0; i < count; ++i) {
+            const db::Query& row = lines_.RowAt(i);
+            const db::Field t = row.FieldByName("TerminalID");
+            if (!SameNumber(t, register_)) continue;
+            const db::Field n = row.FieldByName("ForsNr");
+            if (n.IsNull() || SameNumber(n, -1)) continue;
+            const std::string receipt = n.AsString();
+            if (receipt == previous) continue;
+            previous = receipt;
+            write(FirstLine(row));  // copied: writing the receipt moves the set on
+        }
+    }
+
     TReceiptAmount Amount(const Receipt& r) override {
         TReceiptAmount amount;
         amount.receiptNr = r.n;
@@ -399,6 +443,14 @@ public:
     }
 
 private:
+    // Whether a number column's value equals `number` as the database compares them.
+    static bool SameNumber(const db::Field& f, std::int64_t number) {
+        const db::Value& v = f.AsVariant();
+        if (v.type == db::Value::Type::Integer) return v.integer == number;
+        if (v.type == db::Value::Type::Float) return v.real == static_cast<double>(number);
+        return false;
+    }
+
     std::vector<std::string> Sums(const char* table) const {
         return {std::string("Select ForsNr, IsNull(Sum(NettoBelopp*Qty),0) Netto, IsNull(Sum(MomsBelopp*Qty),0) Moms from ") +
                     table,
@@ -576,9 +628,9 @@ void WriteReceiptVat(SaftWriter& out, ReceiptReader& reader, const Receipt& r) {
     }
 }
 
-void WriteReceipt(SaftWriter& out, ReceiptReader& reader, const db::Query& first, PaymentMeansList& payments) {
+void WriteReceipt(SaftWriter& out, ReceiptReader& reader, const FirstLine& first, PaymentMeansList& payments) {
     Receipt r;
-    r.n = SqlNumber(first.AsString("ForsNr"), "Receipt number");
+    r.n = SqlNumber(first.forsNr, "Receipt number");
     if (!db::ReceiptKey(r.n, r.key)) throw DatabaseError("Receipt number '" + r.n + "' is out of range");
     TReceiptAmount amount = reader.Amount(r);
     amount.net = MoneySum(amount.net);
@@ -593,8 +645,8 @@ void WriteReceipt(SaftWriter& out, ReceiptReader& reader, const db::Query& first
     out.Element("transAmntEx", out.Amount(amount.net));
     out.Element("amntTp", "D");
     out.Element("custSupID", out.Plain(reader.CustomerNumber(r), kIdLength));
-    out.Element("transDate", out.Date(first.AsString("Datum")));
-    out.Element("transTime", out.Time(first.AsString("Klockslag")));
+    out.Element("transDate", out.Date(first.datum));
+    out.Element("transTime", out.Time(first.klockslag));
 
     reader.ForEachLine(r, [&](const db::Query& line) {
         if (line.AsInteger("Varugrupp") > 0)
@@ -659,16 +711,7 @@ void ReceiptReading::AddReportReceiptPayments(PaymentMeansList& list, const std:
 
 void ReceiptReading::WriteCashTransactions(SaftWriter& out, const std::string& terminalId,
                                            PaymentMeansList& payments) {
-    auto& rows = window_.qu_Slask;
-    OpenQuery(rows, ReceiptLinesStatement(from_, to_, {"and ForsNr <> -1 ", "AND TerminalID=" + terminalId}));
-    std::string previous;
-    for (; !rows.Eof(); rows.Next()) {
-        const std::string receipt = rows.AsString("ForsNr");
-        if (receipt == previous) continue;
-        previous = receipt;
-        WriteReceipt(out, *reader_, rows, payments);
-    }
-    rows.Close();
+    reader_->ForEachReceipt(terminalId, [&](const FirstLine& first) { WriteReceipt(out, *reader_, first, payments); });
 }
 
 void WriteCashTransactions(SaftWriter& out, TF_Vandrel& window, const std::string& terminalId,

@@ -230,8 +230,10 @@ private:
                 return lines;
             }
             case Section::Tips:
-                return {"select S.ScopeNr, Count(*) Antal, ISNull(Sum(T.Belopp),0) Belopp from " + S + ", KB_TransDricks T",
-                        "Where T.Datum = S.ScopeDatum", "and T.TerminalID=" + t, "group by S.ScopeNr",
+                // The register's tips per day first: the table has no index to join on.
+                return {"select S.ScopeNr, T.Antal, T.Belopp from " + S + ", (",
+                        "select Datum, Count(*) Antal, ISNull(Sum(Belopp),0) Belopp from KB_TransDricks",
+                        "where TerminalID=" + t, "group by Datum) T", "Where T.Datum = S.ScopeDatum",
                         "order by S.ScopeNr"};
             case Section::SoldVat:
             case Section::ReturnedVat:
