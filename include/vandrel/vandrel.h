@@ -88,6 +88,10 @@ VANDREL_API void VandrelSetSaftSchemaStrict(int32_t strict);
    statements). The per-receipt reading is kept as the reference to compare with. */
 VANDREL_API void VandrelSetSaftPerReceiptReading(int32_t perReceipt);
 
+/* Where PurplyExportTransactions writes its JSON file (Windows-1252 path; NULL or "": the file
+ * "purply.json" in the program directory). */
+VANDREL_API void VandrelSetPurplyOutputPath(const char* path);
+
 /* The library's version, e.g. "0.1.0". */
 VANDREL_API const char* VandrelVersion(void);
 

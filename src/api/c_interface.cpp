@@ -10,6 +10,7 @@
 #include "common/errors.h"
 #include "common/regional.h"
 #include "api/vandrel_api.h"
+#include "purply/purply_export.h"
 #include "saft/saft_export.h"
 #include "ui/ui.h"
 
@@ -125,6 +126,8 @@ void VandrelSetSaftSchemaStrict(int32_t strict) { vandrel::saft::Settings().sche
 void VandrelSetSaftPerReceiptReading(int32_t perReceipt) {
     vandrel::saft::Settings().perReceiptReading = perReceipt != 0;
 }
+
+void VandrelSetPurplyOutputPath(const char* path) { vandrel::purply::Settings().outputPath = T(path); }
 
 const char* VandrelVersion(void) { return vandrel::api::Version(); }
 

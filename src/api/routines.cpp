@@ -1,6 +1,9 @@
 #include "api/routines.h"
 
 #include "flatfile/item_export.h"
+#include "flatfile/sales_export.h"
+#include "flatfile/sales_per_day_export.h"
+#include "purply/purply_export.h"
 #include "saft/saft_export.h"
 
 namespace vandrel::api {
@@ -9,7 +12,10 @@ namespace vandrel::api {
 Routines BuiltRoutines() {
     Routines r;
     r.exportItems = &flatfile::ExportItems;
+    r.exportSales = &flatfile::ExportSales;
+    r.exportSalesPerDay = &flatfile::ExportSalesPerDay;
     r.exportSaft = &saft::ExportSAFT;
+    r.purplyExportTransactions = &purply::PurplyExportTransactions;
     return r;
 }
 
