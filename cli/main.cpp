@@ -241,7 +241,9 @@ int RunEntryCommand(const CommandLine& line, const EntryCommand& command) {
     }
     CheckOptions(line, command);
     ApplyRegionalOptions(line);
-    VandrelSetUserInterface(line.Has("gui") && !line.Has("no-gui") ? VANDREL_UI_WINDOWS : VANDREL_UI_CONSOLE);
+    // A command that is a window (the service book) uses the display when there is one.
+    const bool gui = !line.Has("no-gui") && (line.Has("gui") || command.opensWindows);
+    VandrelSetUserInterface(!gui ? VANDREL_UI_CONSOLE : line.Has("gui") ? VANDREL_UI_WINDOWS : VANDREL_UI_AUTOMATIC);
 
     const std::string hostDirectory = LibraryText("host-dir", line.Value("host-dir").value_or(kDefaultHostDirectory));
     const std::string connection = line.Value("db").value_or(kDefaultDatabase);

@@ -5,6 +5,7 @@
 #include "flatfile/sales_per_day_export.h"
 #include "purply/purply_export.h"
 #include "saft/saft_export.h"
+#include "servicebook/local_registration.h"
 
 namespace vandrel::api {
 
@@ -15,6 +16,7 @@ Routines BuiltRoutines() {
     r.exportSales = &flatfile::ExportSales;
     r.exportSalesPerDay = &flatfile::ExportSalesPerDay;
     r.exportSaft = &saft::ExportSAFT;
+    r.runLocalRegistration = &servicebook::RunLocalRegistration;
     r.purplyExportTransactions = &purply::PurplyExportTransactions;
     return r;
 }

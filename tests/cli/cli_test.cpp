@@ -159,6 +159,21 @@ TEST_F(CliTest, WindowsAskedForWithoutADisplayIsOneLine) {
     EXPECT_TRUE(Has(stale.output, "No display")) << stale.output;
 }
 
+TEST_F(CliTest, ServiceBookWithoutADisplayOrWithABadKeyIsOneLine) {
+    const std::string noDisplay = "-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM";
+    for (const std::string& flags : {std::string(), std::string(" --no-gui")}) {
+        const Outcome o = Vandrel("register-schema --db sqlite:" + shop + " --object 17 --sign AB" + flags,
+                                  dir.path().string(), flags.empty() ? noDisplay : "");
+        EXPECT_EQ(o.exitCode, 1) << flags;
+        EXPECT_EQ(o.Lines(), 1) << o.output;
+        EXPECT_TRUE(Has(o.output, "The service book window needs a display")) << o.output;
+    }
+    const Outcome key = Vandrel("register-schema --db sqlite:" + shop + " --object 17x --sign AB", dir.path().string(),
+                                noDisplay);
+    EXPECT_EQ(key.exitCode, 1);
+    EXPECT_TRUE(Has(key.output, "input error: The object key must be a whole number")) << key.output;
+}
+
 TEST_F(CliTest, DefaultDatabaseIsTheDemoShopAndItsAbsenceIsExplained) {
     const Outcome o = Vandrel("saft --from 2024-01-01 --to 2024-12-31 --out x.xml", dir.path().string());
     EXPECT_NE(o.exitCode, 0);

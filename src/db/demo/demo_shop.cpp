@@ -16,6 +16,7 @@
 #include "common/codec.h"
 #include "db/demo/demo_rows.h"
 #include "db/demo/host_schema_sql.h"
+#include "db/query.h"
 
 namespace vandrel::demo {
 namespace {
@@ -1098,7 +1099,7 @@ void MakeDemoShop(db::Session& session, const DemoOptions& options) {
     // A SQLite shop in WAL mode: a long export reads its snapshot while the tills go on
     // writing (in the default rollback-journal mode a reader blocks every writer).
     if (session.connectionString().starts_with("sqlite:")) connection.Run("PRAGMA journal_mode=WAL", true);
-    InTransaction(connection, [&] {
+    db::InTransaction(connection, [&] {
         RunHostSchema(connection);
         ShopGenerator(connection, options).Run();
     });
