@@ -52,11 +52,12 @@ struct RowKind {
     const char* key;
     std::vector<std::string> conditions;
     const char* groupBy = nullptr;  // columns grouped by besides the key
+    bool keyOnItsOwnLine = false;   // the per-receipt statement's layout, as it has always been sent
 };
 
 RowKind SoldRows(const char* table) {
     return {"IsNull(SUM(NettoBelopp*Qty),0) NettoBelopp, IsNull(SUM(MomsBelopp*Qty),0) MomsBelopp", table,
-            "ForsNr", {"And Varugrupp in (Select GruppID from vargrupp where Forsaljning=0) "}};
+            "ForsNr", {"And Varugrupp in (Select GruppID from vargrupp where Forsaljning=0) "}, nullptr, true};
 }
 RowKind CardRows(PaymentScope scope) {
     RowKind kind{"Count(*) Antal, IsNull(Sum(Belopp),0) Summa", "KB_KortTrans", "ForsNr", {"And Status = 'AA' "}};
@@ -73,11 +74,14 @@ const RowKind kCreditNoteRows{"Count(*) Antal, IsNull(Sum(Belopp),0) Summa", "Ti
 // (positive, paid in cash).
 const RowKind kGroupRows{"Count(*) Antal, IsNull(SUM(NettoBelopp*Qty),0) NettoBelopp, Varugrupp", "VaruForsalj",
                          "ForsNr", {"And Varugrupp in (Select GruppID from vargrupp where Forsaljning=1) "},
-                         "Varugrupp"};
+                         "Varugrupp", true};
 
 std::vector<std::string> ReceiptStatement(const RowKind& kind, const std::string& n) {
-    std::vector<std::string> lines = {std::string("Select ") + kind.columns + " From " + kind.table,
-                                      std::string("Where ") + kind.key + " = " + n};
+    std::vector<std::string> lines;
+    if (kind.keyOnItsOwnLine)
+        lines = {std::string("SELECT ") + kind.columns + " From " + kind.table, std::string("Where ") + kind.key + " = " + n};
+    else
+        lines = {std::string("Select ") + kind.columns + " from " + kind.table + " where " + kind.key + "=" + n};
     lines.insert(lines.end(), kind.conditions.begin(), kind.conditions.end());
     if (kind.groupBy) lines.push_back(std::string("Group by ") + kind.groupBy);
     return lines;

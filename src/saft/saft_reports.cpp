@@ -262,9 +262,12 @@ private:
                         "AND (S.ScopeHasTid = 0 or V.Klockslag <= S.ScopeTid)",
                         "Group by S.ScopeNr, V.Varugrupp, VG.Text", "Order by S.ScopeNr, V.Varugrupp, VG.Text"};
             case Section::CreditSales:
-                return {"Select S.ScopeNr, Count(*) Antal from " + S + ", Faktura F",
-                        "Where F.Status = 'KF' ", "And F.Utskriven = 'J' ", "And F.Datum = S.ScopeDatum",
-                        "And (S.ScopeX = 0 or F.TerminalID=" + t + ")", "group by S.ScopeNr", "order by S.ScopeNr"};
+                // Every report gets its row, 0 when it has no such invoice (Status is never NULL
+                // in an invoice the join found).
+                return {"Select S.ScopeNr, Count(F.Status) Antal from " + S,
+                        "left outer join Faktura F on (F.Status = 'KF' ", "And F.Utskriven = 'J' ",
+                        "And F.Datum = S.ScopeDatum", "And (S.ScopeX = 0 or F.TerminalID=" + t + "))",
+                        "group by S.ScopeNr", "order by S.ScopeNr"};
         }
         return {};
     }
