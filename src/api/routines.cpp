@@ -5,6 +5,7 @@
 #include "flatfile/sales_per_day_export.h"
 #include "purply/purply_export.h"
 #include "saft/saft_export.h"
+#include "servicebook/central_sync.h"
 #include "servicebook/local_registration.h"
 
 namespace vandrel::api {
@@ -17,6 +18,7 @@ Routines BuiltRoutines() {
     r.exportSalesPerDay = &flatfile::ExportSalesPerDay;
     r.exportSaft = &saft::ExportSAFT;
     r.runLocalRegistration = &servicebook::RunLocalRegistration;
+    r.runServiceBook = &servicebook::RunServiceBook;
     r.purplyExportTransactions = &purply::PurplyExportTransactions;
     return r;
 }

@@ -38,13 +38,13 @@ std::optional<SalesPeriod> AskForPeriod(TF_Vandrel& window, const std::string& f
     if (const auto date = PeriodBound(from)) {
         period.from = *date;
     } else {
-        window.ShowMessage(ui::MessageKind::Error, "Not a valid from date");
+        window.ShowFailure(ui::MessageKind::Error, "Not a valid from date");
         return std::nullopt;
     }
     if (const auto date = PeriodBound(until)) {
         period.until = *date;
     } else {
-        window.ShowMessage(ui::MessageKind::Error, "Not a valid until date");
+        window.ShowFailure(ui::MessageKind::Error, "Not a valid until date");
         return std::nullopt;
     }
     return period;

@@ -1,6 +1,7 @@
 #include "saft/saft_export.h"
 
 #include <ctime>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "common/output_file.h"
 #include "common/regional.h"
 #include "common/text.h"
+#include "host/period_check.h"
 #include "saft/cash_transactions.h"
 #include "saft/payment_means.h"
 #include "saft/saft_reports.h"
@@ -332,6 +334,30 @@ std::vector<std::string> TerminalList(TF_Vandrel& window, const Range& range) {
     return terminals;
 }
 
+// A year of a busy shop takes minutes: a console shows the receipts done of the register's
+// receipts of the period, register by register (thinned by the console; the window keeps its
+// caption).
+void ShowReceiptProgress(SaftWriter& out, TF_Vandrel& window, const Range& range, const std::string& terminal,
+                         std::size_t registerNumber, std::size_t registers) {
+    auto& q = window.qu_Slask;
+    std::string total = "?";
+    try {
+        OpenQuery(q, {"select count(*) Antal from (select ForsNr from Varuforsalj", range.WhereLine("where"),
+                      range.AndLine(), "and ForsNr <> -1 and TerminalID=" + terminal, "union select ForsNr from Varuaterkop",
+                      range.WhereLine("where"), range.AndLine(), "and ForsNr <> -1 and TerminalID=" + terminal, ") R"});
+        total = q.AsString("Antal");
+        q.Close();
+    } catch (const std::exception&) {
+        // Progress without the total: the export itself is not at stake.
+    }
+    const std::string caption = "SAF-T: register " + terminal + " (" + std::to_string(registerNumber) + " of " +
+                                std::to_string(registers) + "), receipt ";
+    auto done = std::make_shared<std::size_t>(0);
+    out.WatchStart("cashtransaction", [&window, caption, total, done] {
+        window.ShowConsoleProgress(caption + std::to_string(++*done) + " of " + total);
+    });
+}
+
 void WriteDocument(SaftWriter& out, TF_Vandrel& window, const Range& range,
                    PaymentMeansList& payments) {
     out.Line("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
@@ -356,7 +382,9 @@ void WriteDocument(SaftWriter& out, TF_Vandrel& window, const Range& range,
     q.Close();
     const std::vector<std::string> terminals = TerminalList(window, range);
     ReceiptReading reading(window, range.fromSql, range.toSql, Settings().perReceiptReading);
-    for (const std::string& terminal : terminals) {
+    for (std::size_t i = 0; i < terminals.size(); ++i) {
+        const std::string& terminal = terminals[i];
+        ShowReceiptProgress(out, window, range, terminal, i + 1, terminals.size());
         out.Start("cashregister");
         out.Element("registerID", out.Plain(terminal, kString100));
         WriteTerminalEventsAndReports(out, window, terminal, range.fromSql, range.toSql, reading, payments);
@@ -374,6 +402,7 @@ void ExportSAFT(TF_Vandrel& window, const std::string& fromDate, const std::stri
                 const std::string& outputPath) {
     // A bound that is no date stops the export before anything is read or written.
     const Range range{fromDate, toDate, PeriodDateForSql(fromDate), PeriodDateForSql(toDate)};
+    WarnAboutRowsThePeriodMisses(window, db::ReceiptTables(), range.fromSql, range.toSql);
     EnsureDayReportTables(window);
     AtomicOutputFile file(outputPath);
     SaftWriter out(file.stream());
@@ -383,13 +412,9 @@ void ExportSAFT(TF_Vandrel& window, const std::string& fromDate, const std::stri
         db::ReadSnapshot snapshot(*db::ResolveDatabase("Database"));
         WriteDocument(out, window, range, payments);
     } catch (...) {
-        // What was gathered is saved all the same; the error goes on to the host.
-        try {
-            file.Commit();
-        } catch (const std::exception&) {
-            // The export's own error is the one to report.
-        }
-        throw;
+        // What was gathered is kept beside the target; the previous file stays, and the
+        // error goes on to the host saying where the gathered part is.
+        file.SaveIncompleteAndRethrow();
     }
     file.Commit();
     payments.Clear();

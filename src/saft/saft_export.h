@@ -19,8 +19,9 @@ SaftSettings& Settings();
 
 // The routine behind ExportSAFT: writes the SAF-T Cash Register file for the date range to
 // outputPath. The file is written as it is produced and replaces outputPath at the end; when
-// an error stops the export, what was written so far still replaces outputPath and the error
-// passes on.
+// an error stops the export, what was written so far is saved as "<outputPath>.incomplete",
+// outputPath is left as it was, and the error passes on. A bound that is no date (in the
+// regional short date format or yyyy-mm-dd) is an InputError before anything is written.
 void ExportSAFT(TF_Vandrel& window, const std::string& fromDate, const std::string& toDate,
                 const std::string& outputPath);
 

@@ -121,6 +121,13 @@ const std::vector<Expectation> kExpectations = {
     {"content declaration", {"Select * from KonfektyrInnehall where Varukod='"}, Finds::Rows},
     {"price label", {"SELECT PrisLapp from PrisLappKonfektyr where Varukod = '"}, Finds::Rows},
 
+    // SAF-T: the rows of the period the comparisons would miss (the demo shop has none, on
+    // purpose), and the receipts of a register for the progress.
+    {"period table present", {"select count(*) as Antal from ", " where # = #"}, Finds::Rows},
+    {"dates not in the stored form", {"select substr(Datum, #) as V, typeof(Datum) as K, count(*) as N from "}, Finds::NoRows},
+    {"NULL keys of the period", {" is null and Datum >= '", "select count(*) as Antal from "}, Finds::ZeroColumn, "Antal"},
+    {"receipts of a register", {"select count(*) Antal from (select ForsNr from Varuforsalj"}, Finds::NonZeroColumn, "Antal"},
+
     // SAF-T: header and master data.
     {"day-report lines", {"Select * from DagsrapportRader where LopNrRad = "}, Finds::Rows},
     {"X and Z day reports", {"Select * from Dagsrapport where (SubString(Funktion"}, Finds::Rows},

@@ -17,6 +17,7 @@ const AnyFunction kVandrelCFunctions[] = {
     (AnyFunction)ExportXMLJournal, (AnyFunction)PurplyExportTransactions,
     (AnyFunction)VandrelOpenSession, (AnyFunction)VandrelCloseSession,
     (AnyFunction)VandrelLastErrorKind, (AnyFunction)VandrelLastErrorMessage,
+    (AnyFunction)VandrelLastCallFailed,
     (AnyFunction)VandrelGetRegionalSettings, (AnyFunction)VandrelSetRegionalSettings,
     (AnyFunction)VandrelSetUserInterface, (AnyFunction)VandrelSetSaftSchemaStrict,
     (AnyFunction)VandrelSetSaftPerReceiptReading,
