@@ -11,6 +11,7 @@
 #include "common/errors.h"
 #include "common/regional.h"
 #include "api/vandrel_api.h"
+#include "journal/journal_export.h"
 #include "purply/purply_export.h"
 #include "saft/saft_export.h"
 #include "ui/ui.h"
@@ -140,6 +141,10 @@ void VandrelSetSaftPerReceiptReading(int32_t perReceipt) {
     vandrel::saft::Settings().perReceiptReading = perReceipt != 0;
 }
 
+void VandrelSetJournalModel(const char* modelFamily, const char* modelCode) {
+    vandrel::journal::Settings().modelFamily = T(modelFamily);
+    vandrel::journal::Settings().modelCode = T(modelCode);
+}
 void VandrelSetPurplyOutputPath(const char* path) { vandrel::purply::Settings().outputPath = T(path); }
 
 const char* VandrelVersion(void) { return vandrel::api::Version(); }

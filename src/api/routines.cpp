@@ -3,6 +3,7 @@
 #include "flatfile/item_export.h"
 #include "flatfile/sales_export.h"
 #include "flatfile/sales_per_day_export.h"
+#include "journal/journal_export.h"
 #include "purply/purply_export.h"
 #include "saft/saft_export.h"
 #include "servicebook/central_sync.h"
@@ -19,6 +20,7 @@ Routines BuiltRoutines() {
     r.exportSaft = &saft::ExportSAFT;
     r.runLocalRegistration = &servicebook::RunLocalRegistration;
     r.runServiceBook = &servicebook::RunServiceBook;
+    r.exportXmlJournal = &journal::ExportXMLJournal;
     r.purplyExportTransactions = &purply::PurplyExportTransactions;
     return r;
 }

@@ -3,6 +3,7 @@
 #include "common/dates.h"
 #include "common/errors.h"
 #include "common/text.h"
+#include "host/period_check.h"
 #include "ui/ui.h"
 
 namespace vandrel::flatfile {
@@ -56,8 +57,13 @@ std::optional<ExportDefinition> ReadDefinitionAndPeriod(TF_Vandrel& window, cons
                                                         SalesPeriod& period) {
     return ReadDefinition(window, hostDirectory, definitionName, [&] {
         const std::optional<SalesPeriod> asked = AskForPeriod(window, fromDate, untilDate);
-        if (asked) period = *asked;
-        return asked.has_value();
+        if (!asked) return false;
+        period = *asked;
+        // Sold and returned lines are chosen by their date.
+        static const std::vector<db::PeriodTable> kLineTables = {{"Varuforsalj", "Datum", {"ForsNr"}},
+                                                                 {"Varuaterkop", "Datum", {"ForsNr"}}};
+        WarnAboutRowsThePeriodMisses(window, kLineTables, period.from, period.until);
+        return true;
     });
 }
 

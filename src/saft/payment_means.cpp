@@ -120,7 +120,14 @@ ReceiptPaymentRows::GroupRow GroupRowOf(const Rows& q) {
 
 }  // namespace
 
-void AddPayments(PaymentMeansList& list, const ReceiptPaymentRows& rows) {
+void AddPayments(PaymentMeansList& list, const ReceiptPaymentRows& rows, PaymentKeys keys, db::Query* names) {
+    auto add = [&](std::int32_t code, const std::string& name, std::int32_t groupId, std::int32_t count,
+                   double amount) {
+        if (keys == PaymentKeys::Names)
+            list.AddPaymentByName(name, groupId, count, amount);
+        else
+            list.AddPayment(code, groupId, count, amount);
+    };
     // What is left for cash. Kept in 1/10000 so that paying the whole amount by other means
     // leaves exactly 0 and no cash payment of a rounding residue.
     FixedPoint4 rest;
@@ -129,31 +136,41 @@ void AddPayments(PaymentMeansList& list, const ReceiptPaymentRows& rows) {
     // A return is refunded whole, net and VAT alike.
     rest -= money(rows.returnedNet) + money(rows.returnedVat);
 
-    auto addSum = [&](std::int32_t code, const ReceiptPaymentRows::CountSum& means) {
+    auto addSum = [&](std::int32_t code, const char* name, const ReceiptPaymentRows::CountSum& means) {
         const double sum = MoneySum(means.sum);
         if (sum != 0) {
-            list.AddPayment(code, 0, means.count, sum);
+            add(code, name, 0, means.count, sum);
             rest -= money(sum);
         }
     };
-    addSum(kPayCash, rows.card);  // card payments go with cash under one code
-    addSum(kPayGiftCard, rows.giftCard);
-    addSum(kPayOther, rows.other);
-    addSum(kPayCreditNote, rows.creditNote);
+    addSum(kPayCash, "Kort", rows.card);  // by code, card payments go with cash
+    addSum(kPayGiftCard, "Presentkort", rows.giftCard);
+    addSum(kPayOther, "Valfritt", rows.other);
+    addSum(kPayCreditNote, "Tillgodokvitto", rows.creditNote);
 
     for (const ReceiptPaymentRows::GroupRow& row : rows.paymentGroups) {
-        if (!row.netReadable) continue;  // a group row that cannot be read is passed over
+        // A group row that cannot be read is passed over.
+        if (!row.netReadable || !row.groupReadable) continue;
         const double v = MoneySum(row.net);
         if (v < 0) {
-            if (!row.groupReadable) continue;
-            list.AddPayment(kPayOther, row.group, row.count, AbsValue(v));
+            std::string name;
+            if (keys == PaymentKeys::Names && names) {
+                try {
+                    OpenQuery(*names, {"Select Text from Vargrupp where Gruppid= " + std::to_string(row.group)});
+                    name = names->AsString("Text");
+                } catch (const DatabaseError&) {
+                    name.clear();  // the group goes in without a name
+                }
+                names->Close();
+            }
+            add(kPayOther, name, row.group, row.count, AbsValue(v));
             rest -= money(AbsValue(v));
         } else {
             rest += money(v);
         }
     }
 
-    if (rest.units != 0) list.AddPayment(kPayCash, 0, 1, rest.ToDouble());
+    if (rest.units != 0) add(kPayCash, "Kontant", 0, 1, rest.ToDouble());
 }
 
 ReceiptPaymentRows ReadReceiptPaymentRows(db::Query& q, const std::string& receiptNr, PaymentScope scope) {
@@ -217,13 +234,18 @@ ReceiptPaymentRows ReceiptPaymentSets::Read(const std::string& receiptNr, Paymen
 }
 
 void AddReceiptPayments(db::Query& q, PaymentMeansList& list, const std::string& receiptNr,
-                        PaymentScope scope) {
-    AddPayments(list, ReadReceiptPaymentRows(q, receiptNr, scope));
+                        PaymentScope scope, PaymentKeys keys) {
+    AddPayments(list, ReadReceiptPaymentRows(q, receiptNr, scope), keys, &q);
 }
 
 void PaymentBreakdown(db::Query& query, PaymentMeansList& list, const std::string& receiptNr) {
     list.Clear();
     AddReceiptPayments(query, list, receiptNr, PaymentScope::Receipt);
+}
+
+void NamedPaymentBreakdown(db::Query& query, PaymentMeansList& list, const std::string& receiptNr) {
+    list.Clear();
+    AddReceiptPayments(query, list, receiptNr, PaymentScope::Receipt, PaymentKeys::Names);
 }
 
 }  // namespace vandrel::saft

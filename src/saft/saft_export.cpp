@@ -40,12 +40,31 @@ bool EnsureDayReportTables(TF_Vandrel& window) {
                       "Rubrik2  CHAR(50), Datum CHAR(10), Tid CHAR(5), Sign CHAR(6), TerminalID INT )"});
         ExecQuery(q, {"CREATE UNIQUE INDEX XKDagsRapport ON DagsRapport", "(", "LopNr", ")"});
         ExecQuery(q, {"Create Table DagsRapportRader (LopNr INT IDENTITY(1,1) NOT NULL, LopNrRad INT, "
-                      "VardeTyp INT, Varde Decimal(18,2) )"});
+                      "VardeTyp INT, Varde Decimal(18,2), Note VARCHAR(60) )"});
         ExecQuery(q, {"CREATE UNIQUE INDEX XKDagsRapportRader ON DagsRapportRader", "(", "LopNr", ")"});
     } catch (const std::exception&) {
         return false;
     }
     return true;
+}
+
+std::vector<std::string> TerminalList(TF_Vandrel& window, const std::string& fromDate,
+                                      const std::string& toDate, bool passOverFailingQuery) {
+    std::vector<std::string> terminals;
+    auto& q = window.qu_Slask;
+    for (const char* select : {"Select distinct TerminalID from VaruForsalj",
+                               "Select distinct TerminalID from VaruAterkop ",
+                               "Select distinct TerminalID from KassaBilj "}) {
+        try {
+            OpenQuery(q, {select, "Where " + DateCondition("Datum>=", fromDate),
+                          "AND " + DateCondition("Datum<=", toDate), "Order by TerminalID"});
+            for (; !q.Eof(); q.Next()) AddIfMissing(terminals, q.AsString("TerminalID"), true);
+        } catch (const std::exception&) {
+            if (!passOverFailingQuery) throw;
+        }
+    }
+    q.Close();
+    return terminals;
 }
 
 namespace {
@@ -318,22 +337,6 @@ void WriteBasics(SaftWriter& out, TF_Vandrel& window, const Range& range) {
     out.End("basics");
 }
 
-// The registers that sold, took returns or sold tickets in the range, in order of first
-// appearance. Each id is pasted into statements as a number, so it must be one.
-std::vector<std::string> TerminalList(TF_Vandrel& window, const Range& range) {
-    std::vector<std::string> terminals;
-    auto& q = window.qu_Slask;
-    for (const char* select : {"Select distinct TerminalID from VaruForsalj",
-                               "Select distinct TerminalID from VaruAterkop ",
-                               "Select distinct TerminalID from KassaBilj "}) {
-        OpenQuery(q, {select, range.WhereLine("Where"), range.AndLine(), "Order by TerminalID"});
-        for (; !q.Eof(); q.Next()) AddIfMissing(terminals, q.AsString("TerminalID"), true);
-    }
-    q.Close();
-    for (const std::string& t : terminals) SqlNumber(t, "Terminal id");
-    return terminals;
-}
-
 // A year of a busy shop takes minutes: a console shows the receipts done of the register's
 // receipts of the period, register by register (thinned by the console; the window keeps its
 // caption).
@@ -380,7 +383,9 @@ void WriteDocument(SaftWriter& out, TF_Vandrel& window, const Range& range,
     out.Element("name", out.U(SaftWriter::First(q.AsString("LicensKodFaxmodul"), 100)));
     WriteAddress(out, "streetAddress", q, "BesAdr", "Ort", "PostNr");
     q.Close();
-    const std::vector<std::string> terminals = TerminalList(window, range);
+    const std::vector<std::string> terminals = TerminalList(window, range.fromSql, range.toSql);
+    // Each id is pasted into statements as a number, so it must be one.
+    for (const std::string& t : terminals) SqlNumber(t, "Terminal id");
     ReceiptReading reading(window, range.fromSql, range.toSql, Settings().perReceiptReading);
     for (std::size_t i = 0; i < terminals.size(); ++i) {
         const std::string& terminal = terminals[i];

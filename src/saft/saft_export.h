@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "host/export_window.h"
 
@@ -28,5 +29,12 @@ void ExportSAFT(TF_Vandrel& window, const std::string& fromDate, const std::stri
 // Makes sure the day-report tables DagsRapport and DagsRapportRader exist, creating them when
 // missing. True when they exist or were created; never raises, never reports.
 bool EnsureDayReportTables(TF_Vandrel& window);
+
+// TerminalList: the registers that sold, took returns or sold tickets in the range, in order
+// of first appearance (sales, then returns, then ticket records), each once, as the texts the
+// database gives. A query that fails passes on, or is passed over when asked (the journal).
+// Used by the SAF-T and journal exports, in the query qu_Slask.
+std::vector<std::string> TerminalList(TF_Vandrel& window, const std::string& fromDate,
+                                      const std::string& toDate, bool passOverFailingQuery = false);
 
 }  // namespace vandrel::saft

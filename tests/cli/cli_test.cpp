@@ -534,6 +534,30 @@ TEST_F(CliTest, DemoShopSaftFileIsWellFormedAndStrictFileValidates) {
     EXPECT_EQ(xmllint("--schema '" + schema + "' strict.xml"), 0);
 }
 
+// The journal-memory file of the demo shop's year through the host program: well-formed
+// UTF-8 for libxml2's checker, the register model from the command line, no section failed.
+TEST_F(CliTest, DemoShopJournalIsWellFormedWithTheModelGiven) {
+    const Outcome made = Vandrel("demo-db demo.db --receipts 200 --host-dir demohost", dir.path().string());
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    const Outcome o = Vandrel("journal --db sqlite:demo.db --from 2024-01-01 --to 2024-12-31 --terminal 1"
+                              " --model-family 'Sharp XE' --model-code A207 --out journal.xml",
+                              dir.path().string());
+    ASSERT_EQ(o.exitCode, 0) << o.output;
+    EXPECT_TRUE(Has(o.output, "wrote journal.xml (")) << o.output;
+    const std::string command = "cd '" + dir.path().string() + "' && xmllint --noout --nonet --encode UTF-8 journal.xml 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    const std::string journal = test::ReadFile(dir.file("journal.xml"));
+    EXPECT_TRUE(Has(journal, "<ModellEllerProgramForKassaregistret>S A207</ModellEllerProgramForKassaregistret>"));
+    EXPECT_FALSE(Has(journal, "Error occured"));
+
+    // A bound that is no date: a command-line mistake with the reason, the previous file kept.
+    const Outcome bad = Vandrel("journal --db sqlite:demo.db --from 2024-13-01 --to 2024-12-31 --terminal 1"
+                                " --out journal.xml", dir.path().string());
+    EXPECT_EQ(bad.exitCode, 2) << bad.output;  // a command-line mistake
+    EXPECT_TRUE(Has(bad.output, "'2024-13-01' is not a date")) << bad.output;
+    EXPECT_EQ(test::ReadFile(dir.file("journal.xml")), journal);
+}
+
 }  // namespace
 }  // namespace vandrel
 

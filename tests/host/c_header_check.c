@@ -21,7 +21,7 @@ const AnyFunction kVandrelCFunctions[] = {
     (AnyFunction)VandrelGetRegionalSettings, (AnyFunction)VandrelSetRegionalSettings,
     (AnyFunction)VandrelSetUserInterface, (AnyFunction)VandrelSetSaftSchemaStrict,
     (AnyFunction)VandrelSetSaftPerReceiptReading,
-    (AnyFunction)VandrelVersion,
+    (AnyFunction)VandrelSetJournalModel, (AnyFunction)VandrelVersion,
 };
 
 /* A C host's call: window, session, texts (NULL is the empty text), integers. */

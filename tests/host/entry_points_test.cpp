@@ -14,6 +14,7 @@
 #include "db/session.h"
 #include "api/routines.h"
 #include "api/vandrel_api.h"
+#include "journal/journal_export.h"
 #include "support/test_support.h"
 #include "ui/recording_ui.h"
 #include "vandrel/vandrel.h"
@@ -269,6 +270,15 @@ TEST_F(EntryPointTest, RoutineNotInThisBuildSaysSoAfterTheFrameRan) {
     EXPECT_STREQ(VandrelLastErrorMessage(), "The sales export is not available in this build");
     EXPECT_EQ(recording->windowsOpened, 1);
     ExpectHandedBack();
+}
+
+// The host tells the journal export its register model; NULL texts are empty ones.
+TEST(JournalModelSetting, SetThroughTheCInterface) {
+    VandrelSetJournalModel("Sharp XE-A207", "A207");
+    EXPECT_EQ(journal::ModelText(journal::Settings()), "S A207");
+    VandrelSetJournalModel(nullptr, nullptr);
+    EXPECT_EQ(journal::Settings().modelFamily, "");
+    EXPECT_EQ(journal::ModelText(journal::Settings()), "Pellox");
 }
 
 // The host learns that a call did not do its work, whether the routine passed an error on

@@ -15,6 +15,7 @@
 #include "flatfile/sales_export.h"
 #include "flatfile/sales_per_day_export.h"
 #include "host/export_window.h"
+#include "journal/journal_export.h"
 #include "peoplecounter/visitor_statistics.h"
 #include "purply/purply_export.h"
 #include "saft/saft_export.h"
@@ -37,7 +38,8 @@ inline constexpr const char* kEveryItemLookup =
 // items-LOOKUPS.txt), the SAF-T file of the year read set by set (saft.xml) and read per
 // receipt (saft-per-receipt.xml), the sales and sales-per-day
 // exports of the demo definitions (sales.txt, sales-per-day.txt), the Purply export of the
-// first quarter (purply.json) and the people counter's figures of July. Returns every statement sent, in order; the exports'
+// first quarter (purply.json), the journal-memory file of the year for register 1
+// (journal.xml) and the people counter's figures of July. Returns every statement sent, in order; the exports'
 // messages, if any, go to `messages`.
 inline std::vector<SentStatement> RecordExportStatements(const std::string& connectionString,
                                                          const std::string& directory,
@@ -79,6 +81,7 @@ inline std::vector<SentStatement> RecordExportStatements(const std::string& conn
         purply::Settings().outputPath = (dir / "purply.json").string();
         purply::PurplyExportTransactions(window, "2024-01-01", "2024-03-31", "1", "1");
         purply::Settings().outputPath = purplyPath;
+        journal::ExportXMLJournal(window, "2024-01-01", "2024-12-31", (dir / "journal.xml").string(), 1);
         // The people counter's statements, for a day and a month, per hour and per unit.
         for (const bool perHour : {true, false}) {
             for (const bool perUnit : {true, false}) {
