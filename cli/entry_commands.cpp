@@ -115,10 +115,12 @@ std::vector<EntryCommand> MakeEntryCommands() {
     c.push_back({"ExportSAFT", "saft", "Norwegian SAF-T Cash Register file of a period",
                  "Writes the SAF-T Cash Register audit file (XML) of a date range.\n"
                  "With --schema-strict the file validates against the official schema.",
-                 {kFrom, kTo, kOutFile, {"schema-strict", "", "write a file that validates against the official schema", false}},
+                 {kFrom, kTo, kOutFile, {"schema-strict", "", "write a file that validates against the official schema", false},
+                  {"per-receipt", "", "read each receipt with statements of its own (the slow reference reading)", false}},
                  "out",
                  [](VandrelSession* s, const EntryArguments& a) {
                      VandrelSetSaftSchemaStrict(a.Has("schema-strict") ? 1 : 0);
+                     VandrelSetSaftPerReceiptReading(a.Has("per-receipt") ? 1 : 0);
                      ExportSAFT(kNoWindow, s, nullptr, a.Text("from").c_str(), a.Text("to").c_str(),
                                 a.Text("out").c_str());
                  }});

@@ -30,7 +30,7 @@ namespace {
 const char* const kDefaultDatabase = "sqlite:demo/shop.db";
 const char* const kDefaultHostDirectory = "demo/host";
 
-const std::set<std::string> kFlags = {"help", "version", "gui", "no-gui", "schema-strict"};
+const std::set<std::string> kFlags = {"help", "version", "gui", "no-gui", "schema-strict", "per-receipt"};
 
 struct CommonOption {
     const char* name;

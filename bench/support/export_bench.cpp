@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -72,7 +73,8 @@ void Measure(const ExportBench& bench, const std::string& self, const std::strin
     const std::string out = dir + "/" + bench.fileName;
     std::vector<std::string> args = {self, "--export", dbPath, out};
     args.insert(args.end(), extra.begin(), extra.end());
-    const Run exportRun = Spawn(args);
+    const std::string counted = dir + "/statements.txt";
+    const Run exportRun = Spawn(args, counted.c_str());
     if (exportRun.status != 0) {
         std::fprintf(stderr, "export of %s failed\n", dbPath.c_str());
         return;
@@ -85,11 +87,19 @@ void Measure(const ExportBench& bench, const std::string& self, const std::strin
                              " select * from ForsKopiaUt;"},
                             "/dev/null");
     const double mb = static_cast<double>(std::filesystem::file_size(out)) / 1e6;
+    long long statements = 0;  // the child prints the statements it sent
+    if (FILE* f = std::fopen(counted.c_str(), "r")) {
+        if (std::fscanf(f, "%lld", &statements) != 1) statements = 0;
+        std::fclose(f);
+    }
     // Wall time suffers from whatever else the machine runs; CPU time is the steadier figure.
-    std::printf("%9ld receipts  export %8.2f s wall %8.2f s cpu  %7.0f receipts/s (cpu)  peak %7.1f MB  file %8.1f MB"
-                "  |  sqlite3 read %6.2f s wall %6.2f s cpu\n",
-                receipts, exportRun.seconds, exportRun.cpuSeconds, receipts / exportRun.cpuSeconds,
-                exportRun.peakKb / 1024.0, mb, floor.seconds, floor.cpuSeconds);
+    std::printf("%9ld receipts  export %8.2f s wall %8.2f s cpu  %7.0f receipts/s (cpu)  %9lld statements"
+                "  peak %7.1f MB  file %8.1f MB  |  sqlite3 read %6.2f s wall %6.2f s cpu  |  %5.1f x floor (wall)"
+                " %5.1f x (cpu)\n",
+                receipts, exportRun.seconds, exportRun.cpuSeconds, receipts / exportRun.cpuSeconds, statements,
+                exportRun.peakKb / 1024.0, mb, floor.seconds, floor.cpuSeconds,
+                floor.seconds > 0 ? exportRun.seconds / floor.seconds : 0.0,
+                floor.cpuSeconds > 0 ? exportRun.cpuSeconds / floor.cpuSeconds : 0.0);
     std::fflush(stdout);
 }
 
@@ -105,9 +115,16 @@ int RunExportBench(const ExportBench& bench, std::vector<std::string> args) {
     });
     if (!args.empty() && args[0] == "--export" && args.size() == 3) {
         try {
-            db::SetCurrentSession(db::Session::Open("sqlite:" + args[1]));
+            // --odbc: the shop through unixODBC and the SQLite ODBC driver.
+            const bool odbc = std::find(extra.begin(), extra.end(), "--odbc") != extra.end();
+            db::SetCurrentSession(db::Session::Open(
+                odbc ? "odbc:Driver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so;Database=" + args[1] +
+                           ";VandrelDialect=SQLite;"
+                     : "sqlite:" + args[1]));
             ResetRegionalSettings();
+            const auto before = db::StatementsSent();
             bench.run(args[2]);
+            std::printf("%lld\n", static_cast<long long>(db::StatementsSent() - before));
             return 0;
         } catch (const std::exception& e) {
             std::fprintf(stderr, "export failed: %s\n", e.what());

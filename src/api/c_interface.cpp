@@ -137,6 +137,10 @@ void VandrelSetUserInterface(int32_t userInterface) {
 
 void VandrelSetSaftSchemaStrict(int32_t strict) { vandrel::saft::Settings().schemaStrict = strict != 0; }
 
+void VandrelSetSaftPerReceiptReading(int32_t perReceipt) {
+    vandrel::saft::Settings().perReceiptReading = perReceipt != 0;
+}
+
 void VandrelSetJournalModel(const char* modelFamily, const char* modelCode) {
     vandrel::journal::Settings().modelFamily = T(modelFamily);
     vandrel::journal::Settings().modelCode = T(modelCode);

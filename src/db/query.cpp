@@ -1,5 +1,6 @@
 #include "db/query.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -86,6 +87,8 @@ bool Query::Eof() const { return !active_ || row_ >= result_.rows.size(); }
 void Query::Next() {
     if (!Eof()) ++row_;
 }
+
+void Query::MoveTo(std::size_t row) { row_ = active_ ? std::min(row, result_.rows.size()) : 0; }
 
 int Query::RecordCount() const { return active_ ? static_cast<int>(result_.rows.size()) : 0; }
 

@@ -54,6 +54,7 @@ public:
     void Next();
     int RecordCount() const;             // available right after Open
     int RecNo() const { return static_cast<int>(row_) + 1; }
+    void MoveTo(std::size_t row);        // 0-based; at or past the end is Eof
 
     // Columns by name, case-insensitive. A missing column raises DatabaseError naming it.
     Field FieldByName(std::string_view name) const;

@@ -1,5 +1,7 @@
 #include "db/session.h"
 
+#include <atomic>
+
 #include "common/errors.h"
 #include "db/backends/odbc/odbc_connection.h"
 #include "db/backends/sqlite3/sqlite_connection.h"
@@ -32,6 +34,40 @@ std::shared_ptr<Session> Session::Open(const std::string& connectionString, Miss
         return std::make_shared<Session>(OpenOdbc(rest), connectionString);
     throw DatabaseError("Unknown connection string \"" + connectionString +
                         "\": expected sqlite:PATH or odbc:<ODBC connection string>");
+}
+
+namespace {
+std::atomic<std::int64_t> statementsSent{0};
+}  // namespace
+
+std::int64_t StatementsSent() { return statementsSent.load(std::memory_order_relaxed); }
+void CountStatement() { statementsSent.fetch_add(1, std::memory_order_relaxed); }
+
+ReadSnapshot::ReadSnapshot(Session& session) : session_(session) {
+    if (session_.snapshotDepth_++ > 0) return;
+    Connection& c = session_.connection();
+    try {
+        if (c.dialect() == Dialect::SqlServer)
+            c.Run("IF (SELECT snapshot_isolation_state FROM sys.databases WHERE database_id = DB_ID()) = 1 "
+                  "SET TRANSACTION ISOLATION LEVEL SNAPSHOT",
+                  false);
+        c.Run("BEGIN TRANSACTION", false);
+        began_ = true;
+    } catch (const DatabaseError&) {
+        // Already inside a transaction of the caller's: the reads run in that one.
+    }
+}
+
+ReadSnapshot::~ReadSnapshot() {
+    --session_.snapshotDepth_;
+    if (!began_) return;
+    Connection& c = session_.connection();
+    try {
+        c.Run("COMMIT", false);
+        if (c.dialect() == Dialect::SqlServer) c.Run("SET TRANSACTION ISOLATION LEVEL READ COMMITTED", false);
+    } catch (const DatabaseError&) {
+        // Nothing was written; a read transaction that cannot end cleanly ends with the connection.
+    }
 }
 
 std::shared_ptr<Session> DefaultSession() { return Slots().defaultSession; }

@@ -6,6 +6,7 @@
 //                                    "VandrelDialect=SQLite;" to run against SQLite's ODBC
 //                                    driver (tests)
 // The library's statements are SQL Server's dialect; a SQLite connection translates them.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,9 +53,37 @@ public:
     const std::string& connectionString() const { return connectionString_; }
 
 private:
+    friend class ReadSnapshot;
     std::unique_ptr<Connection> connection_;
     std::string connectionString_;
+    int snapshotDepth_ = 0;  // ReadSnapshot scopes open on this session
 };
+
+// One read transaction around a long read (an export): every statement inside sees the shop
+// as it was at the first read, even while the tills write, and no statement pays for a
+// transaction of its own. On SQLite the tills go on writing while it lasts when the database
+// is in WAL mode; on SQL Server the snapshot isolation level is used when the database
+// allows it (ALLOW_SNAPSHOT_ISOLATION), else the transaction reads committed rows as they
+// come. Scopes nest: only the outermost begins and ends. A session already inside a
+// transaction of its own reads on in it. The transaction only reads, so ending it commits
+// on every way out.
+class ReadSnapshot {
+public:
+    explicit ReadSnapshot(Session& session);
+    ~ReadSnapshot();
+    ReadSnapshot(const ReadSnapshot&) = delete;
+    ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+
+private:
+    Session& session_;
+    bool began_ = false;
+};
+
+// Statements sent to any database since the process started (each Connection::Run call
+// counts once, however the backend splits it): the benchmarks print it, and on a server
+// each is a round trip.
+std::int64_t StatementsSent();
+void CountStatement();
 
 // The process-wide default and current session. During an entry-point call they are the
 // host's; the frame swaps them and restores the previous ones on every way out.

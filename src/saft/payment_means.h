@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "db/keyed_rows.h"
 #include "db/query.h"
+#include "db/receipt_sets.h"
 
 namespace vandrel::saft {
 
@@ -56,9 +58,50 @@ enum class PaymentScope { Receipt, DayReport };
 // group under its Vargrupp text, "Kontant" for what is left).
 enum class PaymentKeys { Codes, Names };
 
-// Adds the payment means of receipt `receiptNr` to `list` without emptying it: card payments,
+// The rows a receipt's breakdown is made of, however they were read.
+struct ReceiptPaymentRows {
+    struct CountSum {
+        std::int32_t count = 0;
+        double sum = 0;
+    };
+    // A payment-group row; a value that could not be read is passed over as the row says.
+    struct GroupRow {
+        bool netReadable = false, groupReadable = false;
+        double net = 0;
+        std::int32_t group = 0;
+        std::int32_t count = 0;
+    };
+    double soldNet = 0, soldVat = 0;          // lines of article groups, per unit times Qty
+    double returnedNet = 0, returnedVat = 0;
+    CountSum card, giftCard, other, creditNote;
+    std::vector<GroupRow> paymentGroups;      // in group order
+};
+
+// Adds the breakdown of one receipt's rows to `list` without emptying it: card payments,
 // gift cards, other means, credit notes and payment groups, and what is left as cash (12001)
-// when it is not 0. Runs its statements in `query`. The receipt number must be a number.
+// when it is not 0. Keyed by name, a payment group's name is read in `names`.
+void AddPayments(PaymentMeansList& list, const ReceiptPaymentRows& rows, PaymentKeys keys = PaymentKeys::Codes,
+                 db::Query* names = nullptr);
+
+// The rows of receipt `receiptNr` (a number), read with statements of its own in `query`.
+ReceiptPaymentRows ReadReceiptPaymentRows(db::Query& query, const std::string& receiptNr,
+                                          PaymentScope scope);
+
+// The same rows for every receipt of a walk, one statement per kind of row (read at first
+// use). A receipt outside the walk is read with statements of its own in `query`.
+class ReceiptPaymentSets {
+public:
+    ReceiptPaymentSets(db::ReceiptSets& receipts, db::Query& query);
+    ReceiptPaymentRows Read(const std::string& receiptNr, PaymentScope scope);
+
+private:
+    db::ReceiptSets& receipts_;
+    db::Query& query_;
+    db::KeyedRows sold_, returned_, receiptCards_, reportCards_, giftCards_, other_, creditNotes_, groups_;
+};
+
+// Adds the payment means of receipt `receiptNr` to `list` without emptying it (AddPayments of
+// ReadReceiptPaymentRows). The receipt number must be a number.
 void AddReceiptPayments(db::Query& query, PaymentMeansList& list, const std::string& receiptNr,
                         PaymentScope scope, PaymentKeys keys = PaymentKeys::Codes);
 

@@ -386,13 +386,14 @@ void WriteDocument(SaftWriter& out, TF_Vandrel& window, const Range& range,
     const std::vector<std::string> terminals = TerminalList(window, range.fromSql, range.toSql);
     // Each id is pasted into statements as a number, so it must be one.
     for (const std::string& t : terminals) SqlNumber(t, "Terminal id");
+    ReceiptReading reading(window, range.fromSql, range.toSql, Settings().perReceiptReading);
     for (std::size_t i = 0; i < terminals.size(); ++i) {
         const std::string& terminal = terminals[i];
         ShowReceiptProgress(out, window, range, terminal, i + 1, terminals.size());
         out.Start("cashregister");
         out.Element("registerID", out.Plain(terminal, kString100));
-        WriteTerminalEventsAndReports(out, window, terminal, range.fromSql, range.toSql, payments);
-        WriteCashTransactions(out, window, terminal, range.fromSql, range.toSql, payments);
+        WriteTerminalEventsAndReports(out, window, terminal, range.fromSql, range.toSql, reading, payments);
+        reading.WriteCashTransactions(out, terminal, payments);
         out.End("cashregister");
     }
     out.End("location");
@@ -412,6 +413,8 @@ void ExportSAFT(TF_Vandrel& window, const std::string& fromDate, const std::stri
     SaftWriter out(file.stream());
     PaymentMeansList payments;
     try {
+        // The file is one consistent state of the shop, however long the tills go on selling.
+        db::ReadSnapshot snapshot(*db::ResolveDatabase("Database"));
         WriteDocument(out, window, range, payments);
     } catch (...) {
         // What was gathered is kept beside the target; the previous file stays, and the

@@ -11,6 +11,10 @@ struct SaftSettings {
     // Write a file that validates against the official schema (off: the document as the
     // system has always written it).
     bool schemaStrict = false;
+    // Read each receipt with statements of its own, as the export once did, instead of one
+    // statement per kind of receipt data for a whole register: the same file, many times the
+    // statements. Kept as the reference the set reading is checked against.
+    bool perReceiptReading = false;
 };
 SaftSettings& Settings();
 

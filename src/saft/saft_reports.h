@@ -10,6 +10,7 @@ namespace vandrel::saft {
 
 class SaftWriter;
 class PaymentMeansList;
+class ReceiptReading;
 
 // Writes, inside <cashregister> after <registerID> and before the cash transactions, the
 // history events and the day report events of the register terminalId (already checked to
@@ -18,5 +19,11 @@ class PaymentMeansList;
 void WriteTerminalEventsAndReports(SaftWriter& out, TF_Vandrel& window,
                                    const std::string& terminalId, const std::string& fromDate,
                                    const std::string& toDate, PaymentMeansList& payments);
+
+// The same, with the export's receipt reading shared with the cash transactions.
+void WriteTerminalEventsAndReports(SaftWriter& out, TF_Vandrel& window,
+                                   const std::string& terminalId, const std::string& fromDate,
+                                   const std::string& toDate, ReceiptReading& reading,
+                                   PaymentMeansList& payments);
 
 }  // namespace vandrel::saft

@@ -20,6 +20,7 @@ const AnyFunction kVandrelCFunctions[] = {
     (AnyFunction)VandrelLastCallFailed,
     (AnyFunction)VandrelGetRegionalSettings, (AnyFunction)VandrelSetRegionalSettings,
     (AnyFunction)VandrelSetUserInterface, (AnyFunction)VandrelSetSaftSchemaStrict,
+    (AnyFunction)VandrelSetSaftPerReceiptReading,
     (AnyFunction)VandrelSetJournalModel, (AnyFunction)VandrelVersion,
 };
 

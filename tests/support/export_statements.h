@@ -35,7 +35,8 @@ inline constexpr const char* kEveryItemLookup =
 // Makes the demo shop of a year (seed 11, 300 receipts over three registers) through
 // `connectionString`, with its host directory in `directory`; then runs there the item export
 // of the demo's "ARTIKLAR" definition and of one with every lookup (items-ARTIKLAR.txt,
-// items-LOOKUPS.txt), the SAF-T file of the year (saft.xml), the sales and sales-per-day
+// items-LOOKUPS.txt), the SAF-T file of the year read set by set (saft.xml) and read per
+// receipt (saft-per-receipt.xml), the sales and sales-per-day
 // exports of the demo definitions (sales.txt, sales-per-day.txt), the Purply export of the
 // first quarter (purply.json), the journal-memory file of the year for register 1
 // (journal.xml) and the people counter's figures of July. Returns every statement sent, in order; the exports'
@@ -63,6 +64,15 @@ inline std::vector<SentStatement> RecordExportStatements(const std::string& conn
         }
         TF_Vandrel window(ui, false);
         saft::ExportSAFT(window, "2024-01-01", "2024-12-31", (dir / "saft.xml").string());
+        // The per-receipt reading too, kept as the reference of the set reading.
+        saft::Settings().perReceiptReading = true;
+        try {
+            saft::ExportSAFT(window, "2024-01-01", "2024-12-31", (dir / "saft-per-receipt.xml").string());
+        } catch (...) {
+            saft::Settings().perReceiptReading = false;
+            throw;
+        }
+        saft::Settings().perReceiptReading = false;
         flatfile::ExportSales(window, (dir / "host").string(), "FORSALJNING", (dir / "sales.txt").string(),
                               "2024-01-01", "2024-12-31");
         flatfile::ExportSalesPerDay(window, (dir / "host").string(), "DAGSFORSALJNING",

@@ -1096,6 +1096,9 @@ private:
 void MakeDemoShop(db::Session& session, const DemoOptions& options) {
     // One transaction for the schema and the rows: one commit, not one per statement.
     db::Connection& connection = session.connection();
+    // A SQLite shop in WAL mode: a long export reads its snapshot while the tills go on
+    // writing (in the default rollback-journal mode a reader blocks every writer).
+    if (session.connectionString().starts_with("sqlite:")) connection.Run("PRAGMA journal_mode=WAL", true);
     db::InTransaction(connection, [&] {
         RunHostSchema(connection);
         ShopGenerator(connection, options).Run();

@@ -781,6 +781,8 @@ CREATE INDEX KB_KortTrans_ForsNr ON KB_KortTrans (ForsNr)
 GO
 CREATE INDEX ForsControl_ForsNr ON ForsControl (ForsNr)
 GO
+CREATE INDEX ForsKopiaUt_ForsNr ON ForsKopiaUt (ForsNr)
+GO
 CREATE INDEX Historik_Datum ON Historik (Datum)
 GO
 CREATE INDEX DagsRapportRader_LopNrRad ON DagsRapportRader (LopNrRad)
@@ -794,8 +796,6 @@ GO
 -- The journal's per-receipt look-ups: control rows with their control unit, copies, digital
 -- receipts, tables, foreign currency, line discounts by line.
 CREATE INDEX ForsControlFU_LopNr_FC ON ForsControlFU (LopNr_FC)
-GO
-CREATE INDEX ForsKopiaUt_ForsNr ON ForsKopiaUt (ForsNr)
 GO
 CREATE INDEX ForsDigital_ForsNr ON ForsDigital (ForsNr)
 GO

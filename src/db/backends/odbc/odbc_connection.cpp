@@ -102,6 +102,7 @@ public:
 
     ResultSet Run(const std::string& statement, bool wantRows) override {
         ResultSet result;
+        CountStatement();
         if (!sqlite_) {
             Execute(statement, wantRows ? &result : nullptr);
             return result;

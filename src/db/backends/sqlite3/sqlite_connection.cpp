@@ -75,6 +75,7 @@ public:
 
     ResultSet Run(const std::string& statement, bool wantRows) override {
         ResultSet result;
+        CountStatement();
         for (const SqliteStatement& step : TranslateToSqlite(statement)) {
             const std::string* chosen = &step.sql;
             if (!step.probe.empty()) chosen = HasRows(Cp1252ToUtf8(step.probe)) ? &step.sql : &step.otherwise;
