@@ -1,6 +1,8 @@
 #include "api/routines.h"
 
 #include "flatfile/item_export.h"
+#include "invoices/extenda_invoices.h"
+#include "invoices/visma_collector.h"
 #include "saft/saft_export.h"
 
 namespace vandrel::api {
@@ -9,6 +11,8 @@ namespace vandrel::api {
 Routines BuiltRoutines() {
     Routines r;
     r.exportItems = &flatfile::ExportItems;
+    r.exportInvoiceVismaCollector = &invoices::ExportInvoiceVismaCollector;
+    r.exportInvoicesXmlExtenda = &invoices::ExportInvoices_XML_Extenda;
     r.exportSaft = &saft::ExportSAFT;
     return r;
 }

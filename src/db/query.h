@@ -3,6 +3,7 @@
 //   Close(); Clear(); Add(line)…; Open() or ExecSQL(); read fields; Next() until Eof(); Close().
 // The statement sent is the lines joined by CR LF. Texts are Windows-1252.
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,6 +47,8 @@ public:
     std::string Text() const;            // the lines joined by CR LF, as sent
 
     void Open();                         // a statement that returns rows
+    // The whole cycle for a statement that returns rows: close, clear, add the lines, open.
+    void OpenStatement(std::initializer_list<std::string> lines);
     void ExecSQL();                      // a statement that returns none
 
     bool Active() const { return active_; }
@@ -83,5 +86,9 @@ std::string ValueText(const Value& value);
 // Diagnostic SQL dump: when the file "vandrel.txt" exists in the host program's directory,
 // overwrite it with the statement's lines (CR LF, Windows-1252). Never creates the file.
 void DumpSql(const Query& query);
+
+// Writes the statement's lines (CR LF, Windows-1252) to the file at path (a library text),
+// creating or replacing it; FileError when that fails.
+void WriteSqlText(const Query& query, const std::string& path);
 
 }  // namespace vandrel::db
