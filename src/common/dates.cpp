@@ -1,6 +1,7 @@
 #include "common/dates.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -257,6 +258,79 @@ bool IsValidDateText(std::string_view text) {
     return IsCalendarDate(y, m, d);
 }
 
+bool ParseRegionalDate(std::string_view text, int& year, int& month, int& day) {
+    const RegionalSettings& r = Regional();
+    const std::string& f = r.shortDateFormat;
+    int y = -1, m = -1, d = -1;
+    bool twoDigitYear = false;
+    std::size_t p = 0;  // position in text
+    auto number = [&](std::size_t maxDigits, int& into) {
+        std::size_t n = 0;
+        int v = 0;
+        while (p < text.size() && n < maxDigits && IsDigit(text[p])) {
+            v = v * 10 + (text[p++] - '0');
+            ++n;
+        }
+        into = v;
+        return n > 0;
+    };
+    for (std::size_t i = 0; i < f.size();) {
+        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(f[i])));
+        std::size_t run = 0;
+        while (i + run < f.size() && std::tolower(static_cast<unsigned char>(f[i + run])) == c) ++run;
+        if (c == 'y') {
+            const std::size_t start = p;
+            if (!number(4, y)) return false;
+            twoDigitYear = p - start <= 2;
+            i += run;
+        } else if (c == 'm') {
+            if (!number(2, m)) return false;
+            i += run;
+        } else if (c == 'd') {
+            if (!number(2, d)) return false;
+            i += run;
+        } else {
+            const char expected = f[i] == '/' ? r.dateSeparator : f[i];
+            if (p >= text.size() || text[p] != expected) return false;
+            ++p;
+            ++i;
+        }
+    }
+    if (p != text.size() || y < 0 || m < 0 || d < 0) return false;
+    if (twoDigitYear) y += y < 50 ? 2000 : 1900;  // the platform's two-digit year window
+    if (!IsCalendarDate(y, m, d)) return false;
+    year = y;
+    month = m;
+    day = d;
+    return true;
+}
+
+bool ParseIsoDate(std::string_view t, int& year, int& month, int& day) {
+    if (t.size() != 10 || t[4] != '-' || t[7] != '-') return false;
+    const int y = DigitsValue(t.substr(0, 4), 4), m = DigitsValue(t.substr(5, 2), 2),
+              d = DigitsValue(t.substr(8, 2), 2);
+    if (!IsCalendarDate(y, m, d)) return false;
+    year = y;
+    month = m;
+    day = d;
+    return true;
+}
+
+std::string PeriodDateForSql(std::string_view typed) {
+    const std::string_view text = Trimmed(typed);
+    int y = 0, m = 0, d = 0;
+    if (!ParseRegionalDate(text, y, m, d) && !ParseIsoDate(text, y, m, d)) {
+        const RegionalSettings& r = Regional();
+        std::string form;
+        for (char c : r.shortDateFormat) form += c == '/' ? r.dateSeparator : c;
+        if (form != "yyyy-mm-dd") form += " or yyyy-mm-dd";
+        throw InputError("'" + std::string(typed) + "' is not a date: give it as " + form);
+    }
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
+    return buf;
+}
+
 bool IsValidDateValue(double date) {
     int y, m, d;
     return DecodeDate(date, y, m, d);
@@ -271,6 +345,22 @@ int DayDifference(double a, double b) {
     const double rest = x - whole;
     if (rest > 0.5 || (rest == 0.5 && std::fmod(whole, 2.0) != 0)) whole += 1;
     return static_cast<int>(whole);
+}
+
+int DayOfWeek(double date) {
+    // Day 0, 1899-12-30, was a Saturday.
+    const long long day = static_cast<long long>(std::floor(date));
+    return static_cast<int>(((day - 1) % 7 + 7) % 7) + 1;
+}
+
+int IsoWeekNumber(double date) {
+    // The week belongs to the year of its Thursday, and counts from that year's first one.
+    const double day = std::floor(date);
+    const int mondayFirst = (DayOfWeek(day) + 5) % 7;  // Monday 0 .. Sunday 6
+    const double thursday = day - mondayFirst + 3;
+    int year, month, dayOfMonth;
+    DecodeDate(thursday, year, month, dayOfMonth);
+    return static_cast<int>(thursday - EncodeDate(year, 1, 1)) / 7 + 1;
 }
 
 std::string WeekdayName(double date) {
@@ -306,7 +396,17 @@ void DecodeTime(double dateTime, int& hour, int& minute, int& second) {
 
 bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
+namespace {
+std::optional<double>& FixedToday() {
+    static std::optional<double> date;
+    return date;
+}
+}  // namespace
+
+void SetToday(std::optional<double> date) { FixedToday() = date; }
+
 double Today() {
+    if (FixedToday()) return *FixedToday();
     const std::tm now = LocalNow();
     return EncodeDate(now.tm_year + 1900, now.tm_mon + 1, now.tm_mday);
 }

@@ -63,10 +63,8 @@ void AddReceiptPayments(db::Query& q, PaymentMeansList& list, const std::string&
     OpenQuery(q, {"SELECT IsNull(SUM(NettoBelopp*Qty),0) NettoBelopp, IsNull(SUM(MomsBelopp*Qty),0) MomsBelopp From VaruAterkop",
             "Where ForsNr = " + n,
             "And Varugrupp in (Select GruppID from vargrupp where Forsaljning=0) "});
-    if (scope == PaymentScope::Receipt)
-        rest = rest - money(q.AsFloat("NettoBelopp")) + money(q.AsFloat("MomsBelopp"));
-    else
-        rest -= money(q.AsFloat("NettoBelopp")) + money(q.AsFloat("MomsBelopp"));
+    // A return is refunded whole, net and VAT alike.
+    rest -= money(q.AsFloat("NettoBelopp")) + money(q.AsFloat("MomsBelopp"));
 
     // Card payments go with cash under one code.
     std::vector<std::string> card = {

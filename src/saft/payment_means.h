@@ -45,9 +45,10 @@ private:
     std::vector<TBetalsatt> entries_;
 };
 
-// Whose payments a breakdown adds up: one receipt's (its returned VAT counts with the
-// opposite sign, card payments of card types from -2000 down left out), or those of a day
-// report's receipts (whole returned amount subtracted, every card payment).
+// Whose payments a breakdown adds up: one receipt's (card payments of card types from -2000
+// down left out), or those of a day report's receipts (every card payment). Either way a
+// return is subtracted whole, net plus VAT: a return of net 100 and VAT 25 refunded in cash
+// is a cash payment of -125.
 enum class PaymentScope { Receipt, DayReport };
 
 // Adds the payment means of receipt `receiptNr` to `list` without emptying it: card payments,

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/dates.h"
 #include "common/errors.h"
 #include "common/output_file.h"
 #include "common/regional.h"
@@ -47,13 +48,15 @@ bool EnsureDayReportTables(TF_Vandrel& window) {
 
 namespace {
 
-// The date range of the export as the two date lines of a statement.
+// The date range of the export: the bounds as typed (written as the header's dates) and as
+// the statements compare them (yyyy-mm-dd), with the two date lines of a statement.
 struct Range {
     std::string from, to;
+    std::string fromSql, toSql;
     std::string WhereLine(std::string_view keyword) const {
-        return std::string(keyword) + " " + DateCondition("Datum>=", from);
+        return std::string(keyword) + " " + DateCondition("Datum>=", fromSql);
     }
-    std::string AndLine() const { return "AND " + DateCondition("Datum<=", to); }
+    std::string AndLine() const { return "AND " + DateCondition("Datum<=", toSql); }
 };
 
 struct BasicRow {
@@ -128,10 +131,7 @@ void WriteAddress(SaftWriter& out, const char* tag, const db::Query& q, const ch
 
 void WriteHeader(SaftWriter& out, TF_Vandrel& window, const Range& range) {
     out.Start("header");
-    int year = 0, month = 0, day = 0;
-    if (!ParseRegionalDate(range.from, year, month, day))
-        throw InputError("'" + range.from + "' is not a valid date");
-    out.Element("fiscalYear", out.Integer(year));
+    out.Element("fiscalYear", out.Integer(std::stoi(range.fromSql.substr(0, 4))));
     out.Element("startDate", out.Date(range.from));
     out.Element("endDate", out.Date(range.to));
     out.Element("curCode", "NOK");
@@ -357,8 +357,8 @@ void WriteDocument(SaftWriter& out, TF_Vandrel& window, const Range& range,
     for (const std::string& terminal : TerminalList(window, range)) {
         out.Start("cashregister");
         out.Element("registerID", out.Plain(terminal, kString100));
-        WriteTerminalEventsAndReports(out, window, terminal, range.from, range.to, payments);
-        WriteCashTransactions(out, window, terminal, range.from, range.to, payments);
+        WriteTerminalEventsAndReports(out, window, terminal, range.fromSql, range.toSql, payments);
+        WriteCashTransactions(out, window, terminal, range.fromSql, range.toSql, payments);
         out.End("cashregister");
     }
     out.End("location");
@@ -370,12 +370,14 @@ void WriteDocument(SaftWriter& out, TF_Vandrel& window, const Range& range,
 
 void ExportSAFT(TF_Vandrel& window, const std::string& fromDate, const std::string& toDate,
                 const std::string& outputPath) {
+    // A bound that is no date stops the export before anything is read or written.
+    const Range range{fromDate, toDate, PeriodDateForSql(fromDate), PeriodDateForSql(toDate)};
     EnsureDayReportTables(window);
     AtomicOutputFile file(outputPath);
     SaftWriter out(file.stream());
     PaymentMeansList payments;
     try {
-        WriteDocument(out, window, Range{fromDate, toDate}, payments);
+        WriteDocument(out, window, range, payments);
     } catch (...) {
         // What was gathered is saved all the same; the error goes on to the host.
         try {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "common/codec.h"
+#include "common/dates.h"
 #include "common/regional.h"
 #include "common/text.h"
 #include "saft/saft_export.h"
@@ -13,28 +14,6 @@ namespace vandrel::saft {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-int DaysIn(int year, int month) {
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && leap ? 29 : days[month - 1];
-}
-
-bool ValidDate(int year, int month, int day) {
-    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
-           day <= DaysIn(year, month);
-}
-
-// yyyy-mm-dd, as the schema's dates and ISO write it.
-bool ParseIsoDate(std::string_view t, int& y, int& m, int& d) {
-    if (t.size() != 10 || t[4] != '-' || t[7] != '-') return false;
-    for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (!IsDigit(t[i])) return false;
-    y = std::atoi(std::string(t.substr(0, 4)).c_str());
-    m = std::atoi(std::string(t.substr(5, 2)).c_str());
-    d = std::atoi(std::string(t.substr(8, 2)).c_str());
-    return ValidDate(y, m, d);
-}
 
 std::string IsoDate(int y, int m, int d) {
     char buf[32];
@@ -103,53 +82,6 @@ std::string DecimalPointText(double value, int maxDecimals) {
 double MoneySum(double value) { return FixedPoint4::FromDouble(value).ToDouble(); }
 
 // ---- Dates --------------------------------------------------------------------------------
-
-bool ParseRegionalDate(std::string_view text, int& year, int& month, int& day) {
-    const RegionalSettings& r = Regional();
-    const std::string& f = r.shortDateFormat;
-    int y = -1, m = -1, d = -1;
-    bool twoDigitYear = false;
-    std::size_t p = 0;  // position in text
-    auto number = [&](std::size_t maxDigits, int& into) {
-        std::size_t n = 0;
-        int v = 0;
-        while (p < text.size() && n < maxDigits && IsDigit(text[p])) {
-            v = v * 10 + (text[p++] - '0');
-            ++n;
-        }
-        into = v;
-        return n > 0;
-    };
-    for (std::size_t i = 0; i < f.size();) {
-        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(f[i])));
-        std::size_t run = 0;
-        while (i + run < f.size() && std::tolower(static_cast<unsigned char>(f[i + run])) == c) ++run;
-        if (c == 'y') {
-            const std::size_t start = p;
-            if (!number(4, y)) return false;
-            twoDigitYear = p - start <= 2;
-            i += run;
-        } else if (c == 'm') {
-            if (!number(2, m)) return false;
-            i += run;
-        } else if (c == 'd') {
-            if (!number(2, d)) return false;
-            i += run;
-        } else {
-            const char expected = f[i] == '/' ? r.dateSeparator : f[i];
-            if (p >= text.size() || text[p] != expected) return false;
-            ++p;
-            ++i;
-        }
-    }
-    if (p != text.size() || y < 0 || m < 0 || d < 0) return false;
-    if (twoDigitYear) y += y < 50 ? 2000 : 1900;  // the platform's two-digit year window
-    if (!ValidDate(y, m, d)) return false;
-    year = y;
-    month = m;
-    day = d;
-    return true;
-}
 
 // ---- Writer -------------------------------------------------------------------------------
 

@@ -42,6 +42,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/dates.h"  // ParseRegionalDate
+
 namespace vandrel::saft {
 
 // A value ready for the file: UTF-8 with the markup characters escaped. Made only by the
@@ -126,8 +128,5 @@ std::string DecimalPointText(double value, int maxDecimals = -1);
 // show as a long run of decimals; sums that can cancel go through this before they are
 // compared or written.
 double MoneySum(double value);
-
-// A date in the regional short date format (the whole text). False when it is none.
-bool ParseRegionalDate(std::string_view text, int& year, int& month, int& day);
 
 }  // namespace vandrel::saft

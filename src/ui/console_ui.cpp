@@ -76,4 +76,28 @@ std::optional<std::string> ConsoleUi::Ask(const Prompt& prompt) {
     return Utf8ToCp1252(answer);
 }
 
+// Each field asked on its own line by its label, the initial value offered as the default;
+// end of input cancels the whole dialog. Without a terminal nobody could answer: a clear
+// error instead of waiting on a pipe.
+std::string ConsoleUi::InputDialog(const std::string& caption, const std::string& fieldSpecification) {
+    const std::vector<InputField> fields = ParseFieldSpecification(fieldSpecification);
+    if (!::isatty(0)) {
+        std::string labels;
+        for (const InputField& f : fields) labels += (labels.empty() ? "" : ", ") + f.label;
+        throw InputError(caption + " (" + labels + "): no answer can be asked for without a terminal; give it as an option");
+    }
+    EndProgressLine();
+    if (!caption.empty()) std::cerr << Cp1252ToUtf8(caption) << '\n';
+    std::vector<std::string> values;
+    for (const InputField& f : fields) {
+        Prompt prompt{caption, f.label, f.initial};
+        if (f.type == "C") prompt.label += " (J/N)";
+        std::optional<std::string> answer = Ask(prompt);
+        if (!answer) return {};
+        if (f.type == "C") answer = (*answer == "J" || *answer == "j") ? "J" : "N";
+        values.push_back(std::move(*answer));
+    }
+    return InputDialogResult(values);
+}
+
 }  // namespace vandrel::ui

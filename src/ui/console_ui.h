@@ -16,6 +16,7 @@ public:
     bool ExportWindowExists() const override { return open_; }
     void ShowMessage(MessageKind kind, const std::string& text) override;
     std::optional<std::string> Ask(const Prompt& prompt) override;
+    std::string InputDialog(const std::string& caption, const std::string& fieldSpecification) override;
 
 private:
     void PrintCaption(const std::string& caption);

@@ -29,6 +29,21 @@ public:
         answers.pop_front();
         return a;
     }
+    // Each field of the dialog takes the next scripted answer; a nullopt (or an empty
+    // script) cancels the dialog.
+    std::string InputDialog(const std::string& caption, const std::string& fieldSpecification) override {
+        inputDialogs.push_back({caption, fieldSpecification});
+        std::vector<std::string> values;
+        for (std::size_t n = ParseFieldSpecification(fieldSpecification).size(); n > 0; --n) {
+            if (answers.empty() || !answers.front()) {
+                if (!answers.empty()) answers.pop_front();
+                return {};
+            }
+            values.push_back(*answers.front());
+            answers.pop_front();
+        }
+        return InputDialogResult(values);
+    }
 
     std::uintptr_t owner = 0;
     bool exists = false;
@@ -37,6 +52,11 @@ public:
     std::vector<std::string> captions;
     std::vector<Message> messages;
     std::vector<Prompt> prompts;
+    struct InputDialogCall {
+        std::string caption;
+        std::string fieldSpecification;
+    };
+    std::vector<InputDialogCall> inputDialogs;
     std::deque<std::optional<std::string>> answers;  // scripted answers, nullopt = cancel
 };
 

@@ -1,6 +1,7 @@
 #include "ui/ui.h"
 
 #include "common/errors.h"
+#include "common/text.h"
 #include "ui/console_ui.h"
 
 namespace vandrel::ui {
@@ -39,5 +40,34 @@ void SetUiChoice(UiChoice choice) {
     Slot().ui.reset();
 }
 UiChoice CurrentUiChoice() { return Slot().choice; }
+
+std::vector<InputField> ParseFieldSpecification(const std::string& fieldSpecification) {
+    std::vector<InputField> fields;
+    if (fieldSpecification.empty()) return fields;
+    // A trailing field separator closes the last field; it opens no empty one.
+    const int count = CountChar(kFieldSeparator, fieldSpecification) + 1 -
+                      (!fieldSpecification.empty() && fieldSpecification.back() == kFieldSeparator ? 1 : 0);
+    for (int n = 1; n <= count; ++n) {
+        const std::string field = GetField(fieldSpecification, n, kFieldSeparator);
+        InputField f;
+        f.label = GetField(field, 1, kAttributeSeparator);
+        f.type = GetField(field, 2, kAttributeSeparator);
+        double size = 0;
+        if (TryParseNumber(GetField(field, 3, kAttributeSeparator), size) && size > 0 && size < 1000)
+            f.size = static_cast<int>(size);
+        f.initial = GetField(field, 4, kAttributeSeparator);
+        fields.push_back(std::move(f));
+    }
+    return fields;
+}
+
+std::string InputDialogResult(const std::vector<std::string>& values) {
+    std::string result;
+    for (const std::string& value : values) {
+        result += value;
+        result += kFieldSeparator;
+    }
+    return result;
+}
 
 }  // namespace vandrel::ui

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vandrel::ui {
 
@@ -37,7 +38,27 @@ public:
 
     // Asks for a text; empty when the user cancels.
     virtual std::optional<std::string> Ask(const Prompt& prompt) = 0;
+
+    // The input dialog: asks for the fields of a field specification (fields separated by
+    // character 2, a field's attributes by character 1: label, type letter, size, initial value).
+    // Returns the result text (each field's value followed by character 2), empty when cancelled.
+    virtual std::string InputDialog(const std::string& caption, const std::string& fieldSpecification) = 0;
 };
+
+// One field of an input dialog's field specification.
+struct InputField {
+    std::string label;
+    std::string type;     // type letter: C check box, A letters, N digits, L hidden, D/Q/R dates, T/H times
+    int size = 0;         // width and maximum length in characters
+    std::string initial;  // initial value ("J" ticks a check box)
+};
+inline constexpr char kFieldSeparator = '\x02';      // between fields, and after each result value
+inline constexpr char kAttributeSeparator = '\x01';  // between a field's attributes
+
+// The fields of a specification in order (an empty specification has none).
+std::vector<InputField> ParseFieldSpecification(const std::string& fieldSpecification);
+// The result text of an input dialog: each value followed by the field separator.
+std::string InputDialogResult(const std::vector<std::string>& values);
 
 // The process's current Ui. Until one is set, the default factory's Ui is used (the
 // library installs one that picks the Qt windows or the console).

@@ -11,6 +11,7 @@
 
 #include "db/demo/demo_shop.h"
 #include "db/session.h"
+#include "support/saft_schema.h"
 #include "support/test_support.h"
 
 namespace vandrel {
@@ -245,8 +246,7 @@ TEST_F(CliTest, DemoShopSaftFileIsWellFormedAndStrictFileValidates) {
         return std::system(command.c_str());
     };
     EXPECT_EQ(xmllint("--encode UTF-8 saft.xml"), 0);
-    const std::string schema =
-        test::SourceDir() + "/../shared/formats/saft/Norwegian_SAF-T_Cash_Register_Schema_v_1.00.xsd";
+    const std::string schema = test::SaftSchemaPath();
     EXPECT_EQ(xmllint("--schema '" + schema + "' strict.xml"), 0);
 }
 

@@ -5,6 +5,7 @@
 #include "common/codec.h"
 #include "common/dates.h"
 #include "common/errors.h"
+#include "common/regional.h"
 
 namespace vandrel {
 namespace {
@@ -160,6 +161,56 @@ TEST(Dates, WeekdayNamesAndTheDateNumber) {
     int h, mi, s;
     DecodeTime(45322.75, h, mi, s);
     EXPECT_EQ(h * 10000 + mi * 100 + s, 180000);
+}
+
+// A period bound typed with the regional settings (or in ISO form) reaches SQL as yyyy-mm-dd,
+// so that it neither widens nor empties the period; anything else is refused with the forms.
+TEST(Dates, PeriodDateForSqlReadsTheRegionalFormAndIso) {
+    struct Case {
+        const char* format;
+        char separator;
+        const char* typed;
+        const char* want;  // nullptr: refused
+    };
+    const Case cases[] = {
+        {"yyyy/mm/dd", '-', "2024-03-01", "2024-03-01"},
+        {"yyyy/mm/dd", '-', " 2024-3-1 ", "2024-03-01"},
+        {"yyyy/mm/dd", '.', "2024.01.01", "2024-01-01"},
+        {"yyyy/mm/dd", '.', "2024-01-31", "2024-01-31"},   // ISO always
+        {"dd/mm/yyyy", '-', "01-03-2024", "2024-03-01"},   // not the first of the year's third day
+        {"dd/mm/yyyy", '-', "31-03-2024", "2024-03-31"},
+        {"dd/mm/yyyy", '.', "29.02.2024", "2024-02-29"},
+        {"mm/dd/yy", '/', "12/31/24", "2024-12-31"},
+        {"dd/mm/yyyy", '-', "2024-03-01", "2024-03-01"},
+        {"yyyy/mm/dd", '-', "garbage", nullptr},
+        {"yyyy/mm/dd", '-', "", nullptr},
+        {"yyyy/mm/dd", '-', "2024-02-30", nullptr},
+        {"yyyy/mm/dd", '-', "2024-13-01", nullptr},
+        {"yyyy/mm/dd", '-', "2024-01-01' or '1'='1", nullptr},
+        {"dd/mm/yyyy", '.', "31.04.2024", nullptr},
+        {"yyyy/mm/dd", '-', "2024-03-01 12:00", nullptr},
+    };
+    for (const Case& c : cases) {
+        ResetRegionalSettings();
+        Regional().shortDateFormat = c.format;
+        Regional().dateSeparator = c.separator;
+        SCOPED_TRACE(std::string(c.format) + " '" + c.typed + "'");
+        if (c.want) {
+            EXPECT_EQ(PeriodDateForSql(c.typed), c.want);
+        } else {
+            EXPECT_THROW(PeriodDateForSql(c.typed), InputError);
+        }
+    }
+    ResetRegionalSettings();
+    Regional().shortDateFormat = "dd/mm/yyyy";
+    Regional().dateSeparator = '.';
+    try {
+        PeriodDateForSql("2024.01.01");
+        ADD_FAILURE() << "accepted";
+    } catch (const InputError& e) {
+        EXPECT_EQ(std::string(e.what()), "'2024.01.01' is not a date: give it as dd.mm.yyyy or yyyy-mm-dd");
+    }
+    ResetRegionalSettings();
 }
 
 }  // namespace

@@ -10,25 +10,19 @@
 #include "common/regional.h"
 #include "db/query.h"
 #include "db/session.h"
+#include "support/backends.h"
 #include "support/test_support.h"
 
 namespace vandrel::db {
 namespace {
 
-constexpr const char* kOdbcDriver = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
-
-std::string ConnectionString(const std::string& backend, const std::string& file) {
-    if (backend == "sqlite") return "sqlite:" + file;
-    return std::string("odbc:Driver=") + kOdbcDriver + ";Database=" + file + ";VandrelDialect=SQLite;";
-}
-
 class Backend : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
-        if (GetParam() == "odbc" && !std::filesystem::exists(kOdbcDriver))
+        if (GetParam() == "odbc" && !test::SqliteOdbcDriverInstalled())
             GTEST_SKIP() << "SQLite ODBC driver not installed";
         ResetRegionalSettings();
-        session_ = Session::Open(ConnectionString(GetParam(), dir_.file("shop.db")));
+        session_ = Session::Open(test::BackendConnectionString(GetParam(), dir_.file("shop.db")));
         SetCurrentSession(session_);
     }
     void TearDown() override {
@@ -289,40 +283,6 @@ bool TryOpenAndClose(const Lines& lines) {
     } catch (const DatabaseError&) {
         return false;
     }
-}
-
-// The day-report tables, created when missing, exactly as the SAF-T and journal exports do.
-bool EnsureDayReportTables() {
-    if (TryOpenAndClose({"Select * from DagsRapport"})) return true;
-    return TryExec({"Create Table DagsRapport (LopNr INT, Funktion CHAR(20), Rubrik CHAR(50), Rubrik2  CHAR(50), "
-                    "Datum CHAR(10), Tid CHAR(5), Sign CHAR(6), TerminalID INT )"}) &&
-           TryExec({"CREATE UNIQUE INDEX XKDagsRapport ON DagsRapport", "(", "LopNr", ")"}) &&
-           TryExec({"Create Table DagsRapportRader (LopNr INT IDENTITY(1,1) NOT NULL, LopNrRad INT, VardeTyp INT, "
-                    "Varde Decimal(18,2) )"}) &&
-           TryExec({"CREATE UNIQUE INDEX XKDagsRapportRader ON DagsRapportRader", "(", "LopNr", ")"});
-}
-
-TEST_P(Backend, DayReportTablesAreCreatedWhenMissing) {
-    ASSERT_TRUE(EnsureDayReportTables());
-    ASSERT_TRUE(EnsureDayReportTables());  // present now: nothing to do
-    Exec({"Insert into DagsRapport (LopNr, Funktion, Rubrik, Rubrik2, Datum, Tid, Sign, TerminalID) "
-          "Values(1, 'Z;12;345', '2024-01-31', '1', '2024-01-31', '22:10', 'ANNA', 1)"});
-    EXPECT_THROW(Exec({"Insert into DagsRapport (LopNr) Values(1)"}), DatabaseError);  // unique LopNr
-    Exec({"Insert into DagsRapportRader (LopNrRad, VardeTyp, Varde) Values(1, 1, 1500)"});
-    Exec({"Insert into DagsRapportRader (LopNrRad, VardeTyp, Varde) Values(1, 2, 12.35)"});
-    Query q;
-    Open(q, {"Select * from Dagsrapport where (SubString(Funktion,1,1) = 'Z' or SubString(Funktion,1,1)= 'X') ",
-             "And Rubrik >= '2024-01-01' and Rubrik <= '2024-01-31'", "Order by LopNr"});
-    ASSERT_EQ(q.RecordCount(), 1);
-    EXPECT_EQ(q.AsString("Funktion"), "Z;12;345");
-    EXPECT_EQ(q.AsString("Tid"), "22:10");
-    Open(q, {"select * from DagsRapportRader where LopNrRad = 1 order by LopNr"});
-    EXPECT_EQ(q.AsString("LopNr"), "1");
-    EXPECT_EQ(q.AsString("Varde"), "1500");
-    EXPECT_EQ(q.FieldByName("Varde").AsVariant().type, Value::Type::Float);
-    q.Next();
-    EXPECT_EQ(q.AsString("LopNr"), "2");
-    EXPECT_EQ(q.AsString("Varde"), "12,35");
 }
 
 // The service book's tables, as the service book creates and extends them.

@@ -10,6 +10,7 @@
 #include "db/session.h"
 #include "flatfile/date_pattern.h"
 #include "flatfile/item_export.h"
+#include "support/backends.h"
 #include "support/test_support.h"
 #include "ui/recording_ui.h"
 
@@ -115,10 +116,8 @@ protected:
 // the item group's price (the second "Pris"), and the host configuration values.
 class ItemExportGoldenTest : public ItemExportTest, public ::testing::WithParamInterface<std::string> {
 protected:
-    static constexpr const char* kOdbcDriver = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
     std::string ConnectionString() const override {
-        if (GetParam() == "sqlite") return ItemExportTest::ConnectionString();
-        return std::string("odbc:Driver=") + kOdbcDriver + ";Database=" + dir.file("shop.db") + ";VandrelDialect=SQLite;";
+        return test::BackendConnectionString(GetParam(), dir.file("shop.db"));
     }
 };
 

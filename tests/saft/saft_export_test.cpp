@@ -2,6 +2,8 @@
 #include <libxml/parser.h>
 #include <libxml/xmlschemas.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -15,6 +17,7 @@
 #include "host/export_window.h"
 #include "saft/saft_export.h"
 #include "saft_fixture.h"
+#include "support/saft_schema.h"
 #include "support/test_support.h"
 #include "ui/recording_ui.h"
 
@@ -24,10 +27,6 @@ namespace {
 using vandrel::test::ReadFile;
 using vandrel::test::SourceDir;
 using vandrel::test::TempDir;
-
-std::string SchemaPath() {
-    return SourceDir() + "/../shared/formats/saft/Norwegian_SAF-T_Cash_Register_Schema_v_1.00.xsd";
-}
 
 std::vector<std::string> Lines(const std::string& file) {
     std::vector<std::string> lines;
@@ -73,34 +72,19 @@ void CollectXmlError(void* ctx, xmlErrorPtr e) {
     if (out->size() < 4000) *out += std::to_string(e->line) + ": " + (e->message ? e->message : "");
 }
 
-// Parses the file with libxml2 (well-formed, UTF-8); with a schema path also validates it.
-// Returns the errors, empty when all is well.
-std::string XmlErrors(const std::string& path, const std::string& schemaPath = {}) {
+// Parses the file with libxml2 (well-formed, UTF-8). Returns the errors, empty when all is well.
+std::string XmlErrors(const std::string& path) {
     std::string errors;
     xmlSetStructuredErrorFunc(&errors, CollectXmlError);
     xmlDocPtr doc = xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET);
-    if (!doc) {
-        xmlSetStructuredErrorFunc(nullptr, nullptr);
-        return errors.empty() ? "not well-formed" : errors;
-    }
-    if (!schemaPath.empty()) {
-        xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(schemaPath.c_str());
-        xmlSchemaPtr schema = xmlSchemaParse(parser);
-        if (!schema) {
-            errors += "schema not readable";
-        } else {
-            xmlSchemaValidCtxtPtr valid = xmlSchemaNewValidCtxt(schema);
-            xmlSchemaSetValidStructuredErrors(valid, CollectXmlError, &errors);
-            if (xmlSchemaValidateDoc(valid, doc) != 0 && errors.empty()) errors = "invalid";
-            xmlSchemaFreeValidCtxt(valid);
-            xmlSchemaFree(schema);
-        }
-        xmlSchemaFreeParserCtxt(parser);
-    }
-    xmlFreeDoc(doc);
     xmlSetStructuredErrorFunc(nullptr, nullptr);
+    if (!doc) return errors.empty() ? "not well-formed" : errors;
+    xmlFreeDoc(doc);
     return errors;
 }
+
+// The file checked against the tax administration's schema: empty when it validates.
+std::string SchemaErrors(const std::string& path) { return vandrel::test::SaftSchemaErrors(ReadFile(path)); }
 
 class SaftExport : public ::testing::Test {
 protected:
@@ -140,7 +124,7 @@ TEST_F(SaftExport, FixtureReceipts) {
     EXPECT_EQ(r1001[5], "<transAmntEx>0</transAmntEx>");
 
     // A returns-only receipt: negative sums, every line 11006 with the stored row amounts,
-    // a VAT summary credited, and cash of -75 (the returned VAT counts back in).
+    // a VAT summary credited, and the whole returned amount, net plus VAT, refunded in cash.
     const auto r1002 = Transaction(lines, "1002");
     const std::vector<std::string> expected1002 = {
         "<cashtransaction>", "<nr>1002</nr>", "<transID>1002</transID>", "<transType>11006</transType>",
@@ -154,7 +138,7 @@ TEST_F(SaftExport, FixtureReceipts) {
         "<vatBasAmnt>100</vatBasAmnt>", "<accID>3010</accID>", "</vat>", "</ctLine>",
         "<vat>", "<vatCode>2</vatCode>", "<vatPerc>15</vatPerc>", "<vatAmnt>25</vatAmnt>",
         "<vatAmntTp>C</vatAmntTp>", "<vatBasAmnt>100</vatBasAmnt>", "<accID>3010</accID>", "</vat>",
-        "<payment>", "<paymentType>12001</paymentType>", "<paidAmnt>-75</paidAmnt>", "</payment>",
+        "<payment>", "<paymentType>12001</paymentType>", "<paidAmnt>-125</paidAmnt>", "</payment>",
         "<signature></signature>", "<keyVersion></keyVersion>", "<receiptNum>1</receiptNum>",
         "<receiptCopyNum>0</receiptCopyNum>", "<receiptProformaNum>0</receiptProformaNum>",
         "<receiptDeliveryNum>0</receiptDeliveryNum>", "<voidTransaction>false</voidTransaction>",
@@ -211,9 +195,8 @@ TEST_F(SaftExport, SalesAndReturnsThatCancelInDecimalsNetToExactlyZero) {
     EXPECT_NE(t1007.find("</ctLine>\n<vat>\n<vatCode>3</vatCode>\n<vatPerc>25</vatPerc>\n"
                          "<vatAmnt>0</vatAmnt>\n<vatAmntTp>D</vatAmntTp>\n<vatBasAmnt>0</vatBasAmnt>"),
               std::string::npos) << t1007;
-    // The cash payment counts the returned VAT back in, as every receipt's breakdown does.
-    EXPECT_NE(t1007.find("<paymentType>12001</paymentType>\n<paidAmnt>0.15</paidAmnt>"),
-              std::string::npos) << t1007;
+    // The return refunds the whole sale: nothing is left to pay, so no payment at all.
+    EXPECT_EQ(t1007.find("<payment>"), std::string::npos) << t1007;
 }
 
 // A returned line takes the decimal quantity kept for it as a return, not that of a sold line
@@ -275,10 +258,22 @@ TEST_F(SaftExport, MasterDataAndRegisters) {
     EXPECT_NE(all.find("<registerID>3</registerID>\n</cashregister>"), std::string::npos);
 }
 
+// The validator the tests rely on, on the example the tax administration publishes with its
+// schema: valid as published, and invalid once a required element is taken out.
+TEST(SaftSchema, PublishedExampleValidatesAndAMissingElementDoesNot) {
+    const std::string example = ReadFile(SourceDir() + "/tests/data/saft/example-cash-register.xml");
+    EXPECT_EQ(vandrel::test::SaftSchemaErrors(example), "");
+    std::string broken = example;
+    const std::size_t start = broken.find("<curCode>");
+    ASSERT_NE(start, std::string::npos);
+    broken.erase(start, broken.find("</curCode>") + 10 - start);
+    EXPECT_NE(vandrel::test::SaftSchemaErrors(broken), "");
+}
+
 TEST_F(SaftExport, SchemaStrictFileValidates) {
     Settings().schemaStrict = true;
     const auto lines = Export();
-    EXPECT_EQ(XmlErrors(Out(), SchemaPath()), "");
+    EXPECT_EQ(SchemaErrors(Out()), "");
     EXPECT_TRUE(Has(lines, "<transTime>10:00:00</transTime>"));
     EXPECT_TRUE(Has(lines, "<eMail>ola@example.no</eMail>"));
     EXPECT_TRUE(Has(lines, "<ledgerAccount>"));
@@ -287,7 +282,7 @@ TEST_F(SaftExport, SchemaStrictFileValidates) {
     Settings().schemaStrict = false;
     Export();
     EXPECT_EQ(XmlErrors(Out()), "");
-    EXPECT_NE(XmlErrors(Out(), SchemaPath()), "");
+    EXPECT_NE(SchemaErrors(Out()), "");
 }
 
 // The version is the one guarded read: without it the default file leaves the line out; the
@@ -301,7 +296,7 @@ TEST_F(SaftExport, SoftwareVersionLineWhenTheVersionIsLongOrMissing) {
     saft::test::Exec(*session_, {"drop table VersionInfo"});
     auto lines = Export();
     EXPECT_TRUE(Has(lines, "<softwareVersion>38.5</softwareVersion>"));
-    EXPECT_EQ(XmlErrors(Out(), SchemaPath()), "");
+    EXPECT_EQ(SchemaErrors(Out()), "");
     Settings().schemaStrict = false;
     lines = Export();
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
@@ -324,14 +319,40 @@ TEST_F(SaftExport, GoldenFile) {
     EXPECT_EQ(text, ReadFile(golden));
 }
 
-TEST_F(SaftExport, UnparsableFromDateEndsTheFileAfterTheHeaderTag) {
-    ui::RecordingUi ui;
-    TF_Vandrel window(ui, true);
-    EXPECT_THROW(ExportSAFT(window, "2024-13-45", "2024-03-31", Out()), InputError);
-    const auto lines = Lines(ReadFile(Out()));
-    ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[3], "<header>");
-    EXPECT_TRUE(ui.messages.empty());
+// A bound that is no date stops the export before anything is read or written.
+TEST_F(SaftExport, AnUnparsableBoundStopsTheExportBeforeItWrites) {
+    for (const auto& [from, to] : {std::pair{"2024-13-45", "2024-03-31"}, {"2024-03-01", "garbage"},
+                                   {"2024-03-01", "2024-03-31'"}}) {
+        ui::RecordingUi ui;
+        TF_Vandrel window(ui, true);
+        try {
+            ExportSAFT(window, from, to, Out());
+            ADD_FAILURE() << "no error for " << from << " " << to;
+        } catch (const InputError& e) {
+            EXPECT_NE(std::string(e.what()).find("is not a date: give it as yyyy-mm-dd"), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(std::filesystem::exists(Out()));
+        EXPECT_FALSE(std::filesystem::exists(Out() + ".incomplete"));
+        EXPECT_TRUE(ui.messages.empty());
+    }
+}
+
+// The bounds are read with the regional settings: a day-first date is not taken month-first
+// and a changed separator still finds the period's receipts.
+TEST_F(SaftExport, BoundsTypedInTheRegionalFormSelectThePeriod) {
+    const auto iso = Export("2024-03-01", "2024-03-31");
+    Regional().shortDateFormat = "dd/mm/yyyy";
+    Regional().dateSeparator = '.';
+    const auto regional = Export("01.03.2024", "31.03.2024");
+    ResetRegionalSettings();
+    auto receipts = [](const std::vector<std::string>& lines) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [](const std::string& l) { return l.rfind("<nr>", 0) == 0; });
+    };
+    EXPECT_GT(receipts(iso), 0);
+    EXPECT_EQ(receipts(regional), receipts(iso));
+    EXPECT_TRUE(Has(regional, "<startDate>01.03.2024</startDate>"));
+    EXPECT_TRUE(Has(regional, "<fiscalYear>2024</fiscalYear>"));
 }
 
 TEST_F(SaftExport, AQueryErrorPassesOnAfterSavingWhatWasGathered) {
@@ -348,32 +369,8 @@ TEST_F(SaftExport, AQueryErrorPassesOnAfterSavingWhatWasGathered) {
     EXPECT_TRUE(ui.messages.empty());
 }
 
-TEST(SaftDayReportTables, CreatedWhenMissing) {
-    TempDir dir;
-    auto session = db::Session::Open("sqlite:" + dir.file("empty.db"));
-    db::SetCurrentSession(session);
-    ui::RecordingUi ui;
-    TF_Vandrel window(ui, false);
-    EXPECT_TRUE(EnsureDayReportTables(window));
-    EXPECT_TRUE(EnsureDayReportTables(window));  // present now: nothing to do
-    saft::test::Exec(*session, {"insert into DagsRapport (LopNr, Funktion, Rubrik, Rubrik2, Datum, Tid, Sign, TerminalID) "
-                                "values (1, 'Z;1;', '2024-03-01', '1', '2024-03-01', '18:00', 'AB', 1)",
-                                "insert into DagsRapportRader (LopNrRad, VardeTyp, Varde) values (1, 3, 10.5)",
-                                "insert into DagsRapportRader (LopNrRad, VardeTyp, Varde) values (1, 20, 4)"});
-    db::Query q;
-    q.Add("select LopNr from DagsRapportRader order by LopNr");
-    q.Open();
-    ASSERT_EQ(q.RecordCount(), 2);  // the running number is given by the engine
-    EXPECT_NE(q.AsString("LopNr"), "");
-    db::SetCurrentSession(nullptr);
-}
-
 TEST_F(SaftExport, ValuesPastedIntoSqlAreSafe) {
-    // An apostrophe in a date text stays inside its literal.
-    auto lines = Export("2024-03-01", "2024-03-31'");
-    EXPECT_EQ(lines.back(), "</auditfile>");
-    EXPECT_TRUE(Has(lines, "<endDate>2024-03-31&apos;</endDate>"));
-
+    // (A date text with an apostrophe is no date: AnUnparsableBoundStopsTheExportBeforeItWrites.)
     // A terminal id that is not a number is not pasted into a statement: the export stops
     // with an error naming it, and what was gathered is in the file.
     saft::test::Exec(*session_, {"insert into KassaBilj (ID, TerminalID, Datum, Status) values "
@@ -386,7 +383,7 @@ TEST_F(SaftExport, ValuesPastedIntoSqlAreSafe) {
     } catch (const Error& e) {
         EXPECT_NE(std::string(e.what()).find("'1 or 1=1' is not a number"), std::string::npos) << e.what();
     }
-    lines = Lines(ReadFile(Out()));
+    const auto lines = Lines(ReadFile(Out()));
     EXPECT_EQ(lines.back(), "</streetAddress>");
     EXPECT_TRUE(Has(lines, "<location>"));
     EXPECT_FALSE(Has(lines, "<cashregister>"));
@@ -410,7 +407,10 @@ TEST(SaftExportDemo, DemoShopIsWellFormedAndStrictValidates) {
         const std::string file = ReadFile(dir.file("demo.xml"));
         EXPECT_TRUE(IsValidUtf8(file));
         EXPECT_NE(file.find("<cashtransaction>"), std::string::npos);
-        EXPECT_EQ(XmlErrors(dir.file("demo.xml"), strict ? SchemaPath() : ""), "") << "strict " << strict;
+        EXPECT_EQ(XmlErrors(dir.file("demo.xml")), "") << "strict " << strict;
+        if (strict) {
+            EXPECT_EQ(SchemaErrors(dir.file("demo.xml")), "");
+        }
     }
     Settings().schemaStrict = false;
     db::SetCurrentSession(nullptr);

@@ -1,8 +1,6 @@
 // The register events and X/Z day reports of the SAF-T file, on a small shop whose expected
 // figures are worked out by hand in the comments.
 #include <gtest/gtest.h>
-#include <libxml/parser.h>
-#include <libxml/xmlschemas.h>
 
 #include <sstream>
 #include <string>
@@ -17,6 +15,8 @@
 #include "saft/payment_means.h"
 #include "saft/saft_reports.h"
 #include "saft/saft_writer.h"
+#include "support/backends.h"
+#include "support/saft_schema.h"
 #include "support/test_support.h"
 #include "ui/recording_ui.h"
 
@@ -488,9 +488,7 @@ class SaftReportsBackendTest : public SaftReportsTest,
                                public ::testing::WithParamInterface<std::string> {
 protected:
     std::string ConnectionString() const override {
-        if (GetParam() == "sqlite") return SaftReportsTest::ConnectionString();
-        return "odbc:Driver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so;Database=" +
-               dir_.file("shop.db") + ";VandrelDialect=SQLite;";
+        return test::BackendConnectionString(GetParam(), dir_.file("shop.db"));
     }
 };
 
@@ -617,33 +615,7 @@ std::string MinimalDocument(const std::string& registerId, const std::string& ev
     return doc;
 }
 
-void CollectError(void* ctx, const xmlError* error) {
-    auto& errors = *static_cast<std::string*>(ctx);
-    errors += "line " + std::to_string(error->line) + ": " + (error->message ? error->message : "") ;
-}
-
-// Empty when the document validates; otherwise the validator's messages.
-std::string SchemaErrors(const std::string& document) {
-    const std::string xsd = test::SourceDir() +
-                            "/../shared/formats/saft/Norwegian_SAF-T_Cash_Register_Schema_v_1.00.xsd";
-    xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(xsd.c_str());
-    xmlSchemaPtr schema = xmlSchemaParse(parser);
-    xmlSchemaFreeParserCtxt(parser);
-    if (!schema) return "the schema did not load";
-    std::string errors;
-    xmlSchemaValidCtxtPtr validator = xmlSchemaNewValidCtxt(schema);
-    xmlSchemaSetValidStructuredErrors(validator, reinterpret_cast<xmlStructuredErrorFunc>(CollectError), &errors);
-    xmlDocPtr doc = xmlReadMemory(document.data(), static_cast<int>(document.size()), "saft.xml",
-                                  nullptr, XML_PARSE_NONET);
-    if (!doc)
-        errors = "not well-formed";
-    else if (xmlSchemaValidateDoc(validator, doc) != 0 && errors.empty())
-        errors = "invalid";
-    if (doc) xmlFreeDoc(doc);
-    xmlSchemaFreeValidCtxt(validator);
-    xmlSchemaFree(schema);
-    return errors;
-}
+std::string SchemaErrors(const std::string& document) { return test::SaftSchemaErrors(document); }
 
 // A strict Z report of a day without sales: seconds on the times, the schema's report type,
 // a report id of its own, amounts with at most 2 decimals, and a "None" entry in every list

@@ -74,5 +74,45 @@ TEST(RecordingUiTest, AnswersFromTheScriptThenCancels) {
     EXPECT_EQ(ui.prompts.size(), 3u);
 }
 
+const std::string kDateFields = "From date\x01R\x01" "10\x01\x02Until date\x01R\x01" "10\x01";
+
+TEST(ConsoleUiTest, InputDialogWithoutTerminalIsAClearError) {
+    if (::isatty(0)) GTEST_SKIP() << "stdin is a terminal";
+    ConsoleUi ui;
+    try {
+        ui.InputDialog("Enter date", kDateFields);
+        FAIL() << "asked without a terminal";
+    } catch (const InputError& e) {
+        EXPECT_NE(std::string(e.what()).find("From date, Until date"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("without a terminal"), std::string::npos) << e.what();
+    }
+}
+
+TEST(FieldSpecificationTest, FieldsAndTheirAttributes) {
+    const auto fields = ParseFieldSpecification(kDateFields + "\x02" + "Kvitto\x01" "C\x01" "1\x01J\x02");
+    ASSERT_EQ(fields.size(), 3u);
+    EXPECT_EQ(fields[0].label, "From date");
+    EXPECT_EQ(fields[0].type, "R");
+    EXPECT_EQ(fields[0].size, 10);
+    EXPECT_EQ(fields[0].initial, "");
+    EXPECT_EQ(fields[1].label, "Until date");
+    EXPECT_EQ(fields[2].type, "C");
+    EXPECT_EQ(fields[2].initial, "J");
+    EXPECT_TRUE(ParseFieldSpecification("").empty());
+    EXPECT_EQ(ParseFieldSpecification("Namn").size(), 1u);  // label only: the rest is empty
+    EXPECT_EQ(InputDialogResult({"2024-01-01", ""}), "2024-01-01\x02\x02");
+}
+
+TEST(RecordingUiTest, InputDialogAnswersEachFieldFromTheScript) {
+    RecordingUi ui;
+    ui.answers = {std::string("2024-01-01"), std::string("2024-01-31"), std::string("x"), std::nullopt};
+    EXPECT_EQ(ui.InputDialog("Enter date", kDateFields), "2024-01-01\x02" "2024-01-31\x02");
+    EXPECT_EQ(ui.InputDialog("Enter date", kDateFields), "");  // second field cancelled
+    EXPECT_EQ(ui.InputDialog("Enter date", kDateFields), "");  // script empty
+    ASSERT_EQ(ui.inputDialogs.size(), 3u);
+    EXPECT_EQ(ui.inputDialogs[0].caption, "Enter date");
+    EXPECT_EQ(ui.inputDialogs[0].fieldSpecification, kDateFields);
+}
+
 }  // namespace
 }  // namespace vandrel::ui

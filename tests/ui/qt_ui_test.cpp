@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QInputDialog>
@@ -184,6 +186,32 @@ TEST(QtUiTest, AskReturnsTheAnswerOrNothingWhenCancelled) {
 
     OnNextModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
     EXPECT_EQ(ui.Ask({"Datum", "Till datum", ""}), std::nullopt);
+}
+
+TEST(QtUiTest, InputDialogGivesEachFieldsValueOrNothingWhenCancelled) {
+    QtUi ui;
+    const std::string spec = "Fr\xE5n datum\x01R\x01" "10\x01\x02Until date\x01R\x01" "10\x01" "2024-01-31\x02Med\x01" "C\x01" "1\x01J";
+    OnNextModal([](QWidget* modal) {
+        EXPECT_EQ(modal->objectName(), "TF_InmDlg");
+        EXPECT_EQ(modal->windowTitle(), "Enter date");
+        auto* from = modal->findChild<QLineEdit*>("Field1");
+        auto* until = modal->findChild<QLineEdit*>("Field2");
+        auto* with = modal->findChild<QCheckBox*>("Field3");
+        ASSERT_TRUE(from && until && with);
+        EXPECT_EQ(from->maxLength(), 10);
+        EXPECT_EQ(until->text(), "2024-01-31");
+        EXPECT_TRUE(with->isChecked());
+        from->setText(QString::fromUtf8("2024-1-1 ö"));
+        with->setChecked(false);
+        qobject_cast<QDialog*>(modal)->accept();
+    });
+    EXPECT_EQ(ui.InputDialog("Enter date", spec), "2024-1-1 \xF6\x02" "2024-01-31\x02N\x02");
+
+    OnNextModal([](QWidget* modal) {
+        modal->findChild<QLineEdit*>("Field1")->setText("2024-01-01");
+        qobject_cast<QDialog*>(modal)->reject();
+    });
+    EXPECT_EQ(ui.InputDialog("Enter date", spec), "");
 }
 
 TEST(QtUiTest, ChoiceOfUi) {

@@ -27,6 +27,7 @@ public:
     bool ExportWindowExists() const override { return !exportWindow_.isNull(); }
     void ShowMessage(MessageKind kind, const std::string& text) override;
     std::optional<std::string> Ask(const Prompt& prompt) override;
+    std::string InputDialog(const std::string& caption, const std::string& fieldSpecification) override;
 
     // The export window while it exists (its children: pa_Info, Label1, pb_Pos).
     QWidget* ExportWindow() const { return exportWindow_.data(); }
