@@ -202,8 +202,9 @@ void ExportInvoices_XML_Extenda(TF_Vandrel& window, const std::string& cashRegis
             }
             q.Add(")");
         } else {
-            q.Add("AND F.Datum >='" + SqlEscape(fromDate) + "'");
-            q.Add("And F.Datum <='" + SqlEscape(toDate) + "'");
+            // The bounds as typed (regional or yyyy-mm-dd), in the form the stored dates compare with.
+            q.Add("AND F.Datum >='" + PeriodDateForSql(fromDate) + "'");
+            q.Add("And F.Datum <='" + PeriodDateForSql(toDate) + "'");
             q.Add("And F.Fakturerad = 'J' ");
         }
         q.Add("Order by F.Nr");

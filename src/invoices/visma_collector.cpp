@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "common/dates.h"
 #include "common/errors.h"
 #include "common/output_file.h"
 #include "common/text.h"
@@ -47,12 +48,21 @@ const char* VatCode(double rate) {
     return "FRI";
 }
 
-// "ddmmyyyy" of a date column; empty when the value is not a date.
+// "ddmmyyyy" of a date column (or of a text in it that is a date); empty when the value is
+// not a date.
 std::string DayMonthYear(const db::Field& field) {
     const db::Value& v = field.AsVariant();
-    if (v.type != db::Value::Type::DateTime) return "";
+    int year = 0, month = 0, day = 0;
+    if (v.type == db::Value::Type::DateTime) {
+        year = v.dateTime.year;
+        month = v.dateTime.month;
+        day = v.dateTime.day;
+    } else if (v.type != db::Value::Type::Text ||
+               !(ParseRegionalDate(v.text, year, month, day) || ParseIsoDate(v.text, year, month, day))) {
+        return "";
+    }
     char text[16];
-    std::snprintf(text, sizeof text, "%02d%02d%04d", v.dateTime.day, v.dateTime.month, v.dateTime.year);
+    std::snprintf(text, sizeof text, "%02d%02d%04d", day, month, year);
     return text;
 }
 
