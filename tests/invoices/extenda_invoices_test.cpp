@@ -23,7 +23,6 @@ namespace {
 
 using vandrel::test::ReadFile;
 using vandrel::test::SourceDir;
-using vandrel::test::TempDir;
 using vandrel::test::WriteFile;
 namespace fs = std::filesystem;
 
@@ -48,24 +47,8 @@ std::string WithoutCreationStamp(const std::string& file) {
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-class ExtendaTest : public ::testing::Test {
+class ExtendaTest : public test::FixtureShopTest {
 protected:
-    void SetUp() override {
-        ResetRegionalSettings();  // Swedish: decimal comma
-        fs::create_directories(dir_.path() / "program");
-        SetProgramPath(dir_.file("program"));
-        test::MakeFixtureShop(dir_.file("shop.db"));
-        session_ = db::Session::Open(ConnectionString());
-        db::SetCurrentSession(session_);
-    }
-    void TearDown() override {
-        db::SetCurrentSession(nullptr);
-        SetProgramPath("");
-        ResetRegionalSettings();
-    }
-    virtual std::string ConnectionString() const { return "sqlite:" + dir_.file("shop.db"); }
-
-    void Exec(const std::string& statement) { session_->connection().Run(statement, false); }
     void Export(const std::string& from = "2024-03-01", const std::string& to = "2024-03-31") {
         TF_Vandrel window(ui_, true);
         ExportInvoices_XML_Extenda(window, "3", from, to, Out());
@@ -84,11 +67,6 @@ protected:
         return ui_.messages[0].text;
     }
     std::string Out() const { return dir_.file("extenda.xml"); }
-    std::string ProgramFile(const std::string& name) const { return dir_.file("program/" + name); }
-
-    TempDir dir_;
-    std::shared_ptr<db::Session> session_;
-    ui::RecordingUi ui_;
 };
 
 // The golden files, byte for byte on both backends, with and without each marker file:
@@ -200,9 +178,9 @@ TEST_F(ExtendaTest, AFailureWritesNothingAndKeepsTheList) {
         {"missing company table", "", "drop table Foretag", "oretag"},
     };
     for (const auto& c : cases) {
-        ExtendaTest::TearDown();
+        FixtureShopTest::TearDown();
         fs::remove_all(dir_.path());
-        ExtendaTest::SetUp();
+        FixtureShopTest::SetUp();
         ui_.messages.clear();
         WriteFile(Out(), "previous");
         if (!c.list.empty()) WriteFile(ProgramFile(kInvoiceListFile), c.list);

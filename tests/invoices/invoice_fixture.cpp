@@ -1,5 +1,9 @@
 #include "invoice_fixture.h"
 
+#include <filesystem>
+
+#include "common/paths.h"
+#include "common/regional.h"
 #include "db/demo/demo_shop.h"
 
 namespace vandrel::invoices::test {
@@ -46,6 +50,21 @@ void MakeFixtureShop(const std::string& path) {
              "(8, 5, '12345', 'A-1', 'Cykel', 1, 1, 200, '', 200, 50)",
          })
         session->connection().Run(statement, false);
+}
+
+void FixtureShopTest::SetUp() {
+    ResetRegionalSettings();  // Swedish: decimal comma
+    std::filesystem::create_directories(dir_.path() / "program");
+    SetProgramPath(dir_.file("program"));
+    MakeFixtureShop(dir_.file("shop.db"));
+    session_ = db::Session::Open(ConnectionString());
+    db::SetCurrentSession(session_);
+}
+
+void FixtureShopTest::TearDown() {
+    db::SetCurrentSession(nullptr);
+    SetProgramPath("");
+    ResetRegionalSettings();
 }
 
 }  // namespace vandrel::invoices::test

@@ -10,14 +10,34 @@
 //   7004 (LopNr 4)  in March but not invoiced (Fakturerad 'N')
 //   7005 (LopNr 5)  invoiced, April
 // The period of the tests is March 2024.
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 
 #include "db/session.h"
+#include "support/test_support.h"
+#include "ui/recording_ui.h"
 
 namespace vandrel::invoices::test {
 
 // Applies the host schema to a new SQLite file at path and fills in the fixture shop.
 void MakeFixtureShop(const std::string& path);
+
+// A test on the fixture shop: Swedish regional settings, the program's directory in the
+// temporary folder, the shop's session current. ConnectionString chooses the backend.
+class FixtureShopTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    virtual std::string ConnectionString() const { return "sqlite:" + dir_.file("shop.db"); }
+
+    void Exec(const std::string& statement) { session_->connection().Run(statement, false); }
+    std::string ProgramFile(const std::string& name) const { return dir_.file("program/" + name); }
+
+    vandrel::test::TempDir dir_;
+    std::shared_ptr<db::Session> session_;
+    ui::RecordingUi ui_;
+};
 
 }  // namespace vandrel::invoices::test

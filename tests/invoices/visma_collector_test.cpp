@@ -21,7 +21,6 @@ namespace {
 
 using vandrel::test::ReadFile;
 using vandrel::test::SourceDir;
-using vandrel::test::TempDir;
 using vandrel::test::WriteFile;
 namespace fs = std::filesystem;
 
@@ -51,24 +50,8 @@ std::string Field(const std::string& record, std::size_t n) {
 // Fields of a record whose every field is followed by ";".
 std::size_t FieldCount(const std::string& record) { return Split(record, ";").size() - 1; }
 
-class VismaCollectorTest : public ::testing::Test {
+class VismaCollectorTest : public test::FixtureShopTest {
 protected:
-    void SetUp() override {
-        ResetRegionalSettings();  // Swedish: decimal comma
-        fs::create_directories(dir_.path() / "program");
-        SetProgramPath(dir_.file("program"));
-        test::MakeFixtureShop(dir_.file("shop.db"));
-        session_ = db::Session::Open(ConnectionString());
-        db::SetCurrentSession(session_);
-    }
-    void TearDown() override {
-        db::SetCurrentSession(nullptr);
-        SetProgramPath("");
-        ResetRegionalSettings();
-    }
-    virtual std::string ConnectionString() const { return "sqlite:" + dir_.file("shop.db"); }
-
-    void Exec(const std::string& statement) { session_->connection().Run(statement, false); }
     void Export(const std::string& invoice, const std::string& startText = "KUND;4711") {
         TF_Vandrel window(ui_, true);
         ExportInvoiceVismaCollector(window, invoice, startText, Out());
@@ -78,10 +61,6 @@ protected:
         return Records(ReadFile(Out()));
     }
     std::string Out() const { return dir_.file("visma.txt"); }
-
-    TempDir dir_;
-    std::shared_ptr<db::Session> session_;
-    ui::RecordingUi ui_;
 };
 
 // The two golden invoices, byte for byte on both backends: a company with a contact, the
@@ -235,7 +214,7 @@ TEST_F(VismaCollectorTest, FailuresPassOnAndLeaveThePreviousFile) {
 
 // The head statement goes to vandrel.txt in the program's directory when that file exists.
 TEST_F(VismaCollectorTest, DumpsTheHeadStatementOnlyWhenVandrelTxtExists) {
-    const std::string dump = dir_.file("program/vandrel.txt");
+    const std::string dump = ProgramFile("vandrel.txt");
     Export("1");
     EXPECT_FALSE(fs::exists(dump));
     WriteFile(dump, "");
