@@ -149,15 +149,16 @@ And F.Fakturerad = 'J'
 Select * from Faktura where LopNr=12
 
 -- Extenda invoices
-Select FR.*, V.IKONTO, V.Moms MomsRate from FakturaRader FR, Vargrupp V where FR.LopNrFaktura=1
-and V.GruppID = FR.Varugrupp
+Select * from KontoBenamning where Benamning Like('%" 2 "%') 
+
+-- Extenda invoices
+Select FR.*, V.IKONTO, V.Moms MomsRate from FakturaRader FR left outer join Vargrupp V on (V.GruppID = FR.Varugrupp) where FR.LopNrFaktura=1
 Order by FR.LopNr
 
 -- Extenda invoices
-select Sum(FR.Netto) Netto, Sum(FR.Moms) VAT, V.Moms, V.IKONTO  from fakturarader FR, Vargrupp V where FR.lopnrFaktura=1
-and V.GruppID = FR.Varugrupp
-Group by V.Moms, V.IKONTO
-Order by V.Moms
+select Sum(FR.Netto) Netto, Sum(FR.Moms) VAT, IsNull(V.Moms, 0) Moms, IsNull(V.IKONTO, '') IKONTO  from fakturarader FR left outer join Vargrupp V on (V.GruppID = FR.Varugrupp) where FR.lopnrFaktura=1
+Group by IsNull(V.Moms, 0), IsNull(V.IKONTO, '')
+Order by IsNull(V.Moms, 0)
 
 -- SAF-T header and master data
 select * from VersionInfo order by programversion desc
