@@ -135,6 +135,14 @@ TEST_F(VismaCollectorTest, RecordsOfACompanyInvoice) {
     EXPECT_EQ(r[5], "E9;0;6;1;3;2622;2497,5;");
 }
 
+// The host's start text keeps its own fields; a line break in it would split the record.
+TEST_F(VismaCollectorTest, StartRecordIsTheHostsText) {
+    Export("1", "A;B\r\nC");
+    EXPECT_EQ(Records(ReadFile(Out()))[0], "S0;0;A;B  C");
+    Export("1", "");
+    EXPECT_EQ(Records(ReadFile(Out()))[0], "S0;0;");
+}
+
 TEST_F(VismaCollectorTest, RecordsOfAPrivateCustomersCreditInvoice) {
     const auto r = ExportRecords("2");
     ASSERT_EQ(r.size(), 5u);
