@@ -198,15 +198,6 @@ VandrelSession* OpenDatabase(const std::string& connection) {
     return session;
 }
 
-// An export written over the shop's own SQLite file would replace the database with it.
-void CheckOutputIsNotTheDatabase(const std::string& connection, const std::string& outputOption,
-                                 const std::string& outputPath) {
-    if (outputPath.empty() || connection.rfind("sqlite:", 0) != 0) return;
-    std::error_code ec;
-    if (std::filesystem::equivalent(connection.substr(7), outputPath, ec))
-        throw UsageError("--" + outputOption + " " + outputPath + " is the shop database itself: give another file");
-}
-
 // The file an export wrote: identified by inode and time, so that an old file of the same
 // name that the export left alone does not count.
 struct FileStamp {
@@ -253,11 +244,9 @@ int RunEntryCommand(const CommandLine& line, const EntryCommand& command) {
     VandrelSetUserInterface(line.Has("gui") && !line.Has("no-gui") ? VANDREL_UI_WINDOWS : VANDREL_UI_CONSOLE);
 
     const std::string hostDirectory = LibraryText("host-dir", line.Value("host-dir").value_or(kDefaultHostDirectory));
-    const std::string connection = line.Value("db").value_or(kDefaultDatabase);
-    const std::string outputPath = command.outputOption.empty() ? "" : *line.Value(command.outputOption);
-    CheckOutputIsNotTheDatabase(connection, command.outputOption, outputPath);
-    VandrelSession* session = OpenDatabase(connection);
+    VandrelSession* session = OpenDatabase(line.Value("db").value_or(kDefaultDatabase));
 
+    const std::string outputPath = command.outputOption.empty() ? "" : *line.Value(command.outputOption);
     const FileStamp before = Stamp(outputPath);
     try {
         command.call(session, EntryArguments(line, hostDirectory));

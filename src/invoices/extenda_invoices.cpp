@@ -235,7 +235,7 @@ void ExportInvoices_XML_Extenda(TF_Vandrel& window, const std::string& cashRegis
 
             // The customer's columns come first: LopNr_1 is the invoice's running number.
             head.OpenStatement({"Select * from Faktura where LopNr=" + SqlNumber(q.AsString("LopNr_1"), "The invoice running number")});
-            invoice.runningNumber = head.AsString("LopNr");
+            invoice.runningNumber = SqlNumber(head.AsString("LopNr"), "The invoice running number");
             invoice.exportInvoice = head.AsString("Export") != "N";
             xml.Start(8, "Invoice");
             xml.Element(10, "InvoiceNumber", XmlValue(head.AsString("Nr")));

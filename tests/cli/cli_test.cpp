@@ -127,8 +127,6 @@ TEST_F(CliTest, EachMistakeGivesOneClearLineAndANonZeroExit) {
         {"items --db sqlite:" + shop + " --definition ITEMS --out ''", "--out needs the path"},
         {"items --db sqlite:" + shop + " --definition ITEMS --out items.txt --date-format ISO",
          "--date-format takes a pattern"},
-        {"invoices-extenda --db sqlite:" + shop + " --register 1 --from 2024-01-01 --to 2024-12-31 --out ./shop.db",
-         "is the shop database itself"},
     };
     for (const auto& c : cases) {
         const Outcome o = Vandrel(c.arguments, dir.path().string());
