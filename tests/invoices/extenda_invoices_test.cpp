@@ -130,6 +130,18 @@ TEST_F(ExtendaTest, ValuesAreCleanedConvertedAndEscaped) {
     EXPECT_TRUE(Has(file, "<Description>Reservdelspaket till lastcykel, kedja och drev i </Description>"));
 }
 
+// The dimension codes and the unit price have fallbacks of their own: no account names to
+// read gives no dimension elements, a price that is no number gives 0.
+TEST_F(ExtendaTest, GuardedFieldsFallBack) {
+    WriteFile(ProgramFile(kInvoiceDetailFile), "");
+    Exec("drop table KontoBenamning");
+    Exec("update FakturaRader set APris = 'abc' where LopNr = 2");
+    const std::string file = ExportedFile();
+    EXPECT_FALSE(Has(file, "<Dim1Code>"));
+    EXPECT_FALSE(Has(file, "<Dim2Code>"));
+    EXPECT_TRUE(Has(file, "<Description>Bok</Description>\r\n<UnitPriceExclVat>0</UnitPriceExclVat>\r\n"));
+}
+
 TEST_F(ExtendaTest, FeeAndExportInvoice) {
     const std::string file = ExportedFile();
     EXPECT_TRUE(Has(file, "          <VatRate>25</VatRate>\r\n"
