@@ -162,11 +162,13 @@ std::vector<EntryCommand> MakeEntryCommands() {
                                       a.Text("out").c_str(), a.Int("terminal"));
                  }});
     c.push_back({"PurplyExportTransactions", "purply", "receipt texts for Purply (JSON)",
-                 "Assembles one JSON text per receipt of a date range for the Purply service.",
+                 "Writes one JSON text per receipt of a date range for the Purply service, all of\n"
+                 "them in one JSON array (UTF-8).",
                  {kFrom, kTo, {"location", "ID", "location identifier", true},
-                  {"system", "ID", "system identifier", true}},
-                 "",
+                  {"system", "ID", "system identifier", true}, kOutFile},
+                 "out",
                  [](VandrelSession* s, const EntryArguments& a) {
+                     VandrelSetPurplyOutputPath(a.Text("out").c_str());
                      PurplyExportTransactions(kNoWindow, s, a.Text("from").c_str(), a.Text("to").c_str(), nullptr,
                                               a.Text("location").c_str(), a.Text("system").c_str());
                  }});

@@ -1,10 +1,17 @@
-// libvandrel's own start-up: the Ui that entry points use unless the host sets one.
+// libvandrel's own start-up: the Ui that entry points use unless the host sets one, and the
+// routines that are windows (the engine's routine table knows no windows).
+#include "api/routines.h"
+#include "peoplecounter/qt/people_counter_window.h"
 #include "ui/qt/qt_ui.h"
 #include "ui/ui.h"
 
 namespace {
 const bool kDefaultUiInstalled = [] {
     vandrel::ui::SetDefaultUiFactory(&vandrel::ui::MakeQtOrConsoleUi);
+    return true;
+}();
+const bool kWindowRoutinesInstalled = [] {
+    vandrel::api::EntryRoutines().showPeopleCounter = &vandrel::peoplecounter::ShowPeopleCounter;
     return true;
 }();
 }  // namespace

@@ -83,6 +83,10 @@ VANDREL_API void VandrelSetUserInterface(int32_t userInterface);
 /* The SAF-T file validates against the official schema when set (0: as always written). */
 VANDREL_API void VandrelSetSaftSchemaStrict(int32_t strict);
 
+/* Where PurplyExportTransactions writes its JSON file (Windows-1252 path; NULL or "": the file
+ * "purply.json" in the program directory). */
+VANDREL_API void VandrelSetPurplyOutputPath(const char* path);
+
 /* The library's version, e.g. "0.1.0". */
 VANDREL_API const char* VandrelVersion(void);
 

@@ -10,6 +10,7 @@
 #include "common/errors.h"
 #include "common/regional.h"
 #include "api/vandrel_api.h"
+#include "purply/purply_export.h"
 #include "saft/saft_export.h"
 #include "ui/ui.h"
 
@@ -121,6 +122,8 @@ void VandrelSetUserInterface(int32_t userInterface) {
 }
 
 void VandrelSetSaftSchemaStrict(int32_t strict) { vandrel::saft::Settings().schemaStrict = strict != 0; }
+
+void VandrelSetPurplyOutputPath(const char* path) { vandrel::purply::Settings().outputPath = T(path); }
 
 const char* VandrelVersion(void) { return vandrel::api::Version(); }
 

@@ -3,6 +3,7 @@
 #include "flatfile/item_export.h"
 #include "invoices/extenda_invoices.h"
 #include "invoices/visma_collector.h"
+#include "purply/purply_export.h"
 #include "saft/saft_export.h"
 
 namespace vandrel::api {
@@ -14,6 +15,7 @@ Routines BuiltRoutines() {
     r.exportInvoiceVismaCollector = &invoices::ExportInvoiceVismaCollector;
     r.exportInvoicesXmlExtenda = &invoices::ExportInvoices_XML_Extenda;
     r.exportSaft = &saft::ExportSAFT;
+    r.purplyExportTransactions = &purply::PurplyExportTransactions;
     return r;
 }
 

@@ -165,7 +165,25 @@ std::string JsonEscape(std::string_view text) {
     ReplaceInOnePass("\"", s, "\\\"");
     ReplaceInOnePass("/", s, "\\/");
     ReplaceInOnePass("\t", s, "\\t");
-    return s;
+    // A lone CR or LF, or any other control character, cannot stand raw inside a JSON
+    // string: it would make the whole document unreadable.
+    std::string out;
+    out.reserve(s.size());
+    for (const char c : s) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
 std::string DecodeNordicText(std::string_view text) {

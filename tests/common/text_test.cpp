@@ -127,7 +127,9 @@ TEST_F(TextTest, JsonEscapeInItsOrder) {
     EXPECT_EQ(JsonEscape("a\\b"), "a\\\\b");
     EXPECT_EQ(JsonEscape("line1\r\nline2"), "line1\\nline2");
     EXPECT_EQ(JsonEscape("say \"hi\" / \tx"), "say \\\"hi\\\" \\/ \\tx");
-    EXPECT_EQ(JsonEscape("lone\rcr\nlf 'ap'"), "lone\rcr\nlf 'ap'");
+    // Lone line breaks and other control characters would end the JSON document's validity.
+    EXPECT_EQ(JsonEscape("lone\rcr\nlf 'ap'"), "lone\\rcr\\nlf 'ap'");
+    EXPECT_EQ(JsonEscape(std::string("K\x08\x01") + '\0' + "\x7F"), "K\\u0008\\u0001\\u0000\\u007f");
     EXPECT_EQ(JsonEscape("\\\r\n"), "\\\\\\n");
 }
 
