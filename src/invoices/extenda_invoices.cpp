@@ -33,6 +33,7 @@ std::optional<std::vector<std::string>> ReadInvoiceList(const std::string& path)
     std::vector<std::string> numbers;
     std::string line;
     for (int lineNo = 1; std::getline(in, line); ++lineNo) {
+        if (lineNo == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);  // an editor's UTF-8 mark
         const std::size_t first = line.find_first_not_of(" \t\r");
         if (first == std::string::npos) continue;
         const std::string number = line.substr(first, line.find_last_not_of(" \t\r") + 1 - first);

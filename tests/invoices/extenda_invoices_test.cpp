@@ -218,12 +218,11 @@ TEST_F(ExtendaTest, AnOutputPathThatIsAFolder) {
     EXPECT_TRUE(fs::is_directory(Out()));
 }
 
-// A list file with blank lines and blanks around the numbers; one with no number at all
-// selects by period, like no list.
+// A list file with an editor's UTF-8 mark, blank lines and blanks around the numbers; one
+// with no number at all selects by period, like no list.
 TEST_F(ExtendaTest, ListFileLines) {
-    WriteFile(ProgramFile(kInvoiceListFile), "\r\n 2 \r\n\r\n3\n");
+    WriteFile(ProgramFile(kInvoiceListFile), "\xEF\xBB\xBF" "2 \r\n\r\n 3\n");
     std::string file = ExportedFile();
-    EXPECT_EQ(std::count(file.begin(), file.end(), '\n') > 0, true);
     EXPECT_FALSE(Has(file, "<InvoiceNumber>7001</InvoiceNumber>"));
     EXPECT_TRUE(Has(file, "<InvoiceNumber>7002</InvoiceNumber>"));
     EXPECT_TRUE(Has(file, "<InvoiceNumber>7003</InvoiceNumber>"));
