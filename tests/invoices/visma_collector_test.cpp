@@ -135,6 +135,18 @@ TEST_F(VismaCollectorTest, RecordsOfACompanyInvoice) {
     EXPECT_EQ(r[5], "E9;0;6;1;3;2622;2497,5;");
 }
 
+// A line break inside a value would split its record: it becomes a blank, like ";".
+TEST_F(VismaCollectorTest, LineBreaksInValuesKeepTheRecordsWhole) {
+    Exec("update Kundregister set Adress = 'Storgatan 1' || char(13) || char(10) || 'Plan 2' where LopNr = 1");
+    Exec("update FakturaRader set Benamning = 'Bok;' || char(10) || 'inbunden' where LopNr = 2");
+    const auto r = ExportRecords("1");
+    ASSERT_EQ(r.size(), 6u);
+    EXPECT_EQ(FieldCount(r[1]), 61u);
+    EXPECT_EQ(Field(r[1], 5), "Storgatan 1  Plan 2");
+    EXPECT_EQ(FieldCount(r[3]), 35u);
+    EXPECT_EQ(Field(r[3], 7), "Bok  inbunden");
+}
+
 // The host's start text keeps its own fields; a line break in it would split the record.
 TEST_F(VismaCollectorTest, StartRecordIsTheHostsText) {
     Export("1", "A;B\r\nC");
