@@ -244,9 +244,15 @@ int RunEntryCommand(const CommandLine& line, const EntryCommand& command) {
     VandrelSetUserInterface(line.Has("gui") && !line.Has("no-gui") ? VANDREL_UI_WINDOWS : VANDREL_UI_CONSOLE);
 
     const std::string hostDirectory = LibraryText("host-dir", line.Value("host-dir").value_or(kDefaultHostDirectory));
-    VandrelSession* session = OpenDatabase(line.Value("db").value_or(kDefaultDatabase));
-
+    const std::string connection = line.Value("db").value_or(kDefaultDatabase);
     const std::string outputPath = command.outputOption.empty() ? "" : *line.Value(command.outputOption);
+    // Replacing the shop database with an export would lose the shop.
+    std::error_code sameFileError;
+    if (!outputPath.empty() && connection.rfind("sqlite:", 0) == 0 &&
+        std::filesystem::equivalent(connection.substr(7), outputPath, sameFileError))
+        throw UsageError("--" + command.outputOption + " " + outputPath + " is the shop database; give another output file");
+    VandrelSession* session = OpenDatabase(connection);
+
     const FileStamp before = Stamp(outputPath);
     try {
         command.call(session, EntryArguments(line, hostDirectory));

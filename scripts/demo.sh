@@ -14,6 +14,8 @@ mkdir -p demo/out
 
 # The demo shop holds the year 2024.
 "$vandrel" items --definition ARTIKLAR --out demo/out/items.txt
+"$vandrel" sales --definition FORSALJNING --from 2024-01-01 --to 2024-12-31 --out demo/out/sales.txt
+"$vandrel" sales-per-day --definition DAGSFORSALJNING --from 2024-01-01 --to 2024-12-31 --out demo/out/sales-per-day.txt
 "$vandrel" saft --from 2024-01-01 --to 2024-12-31 --out demo/out/saft.xml
 "$vandrel" saft --from 2024-01-01 --to 2024-12-31 --out demo/out/saft-strict.xml --schema-strict
 "$vandrel" invoice-visma --invoice 1 --start-text 4711 --out demo/out/invoice-visma.txt

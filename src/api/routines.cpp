@@ -1,6 +1,8 @@
 #include "api/routines.h"
 
 #include "flatfile/item_export.h"
+#include "flatfile/sales_export.h"
+#include "flatfile/sales_per_day_export.h"
 #include "invoices/extenda_invoices.h"
 #include "invoices/visma_collector.h"
 #include "purply/purply_export.h"
@@ -14,6 +16,8 @@ Routines BuiltRoutines() {
     r.exportItems = &flatfile::ExportItems;
     r.exportInvoiceVismaCollector = &invoices::ExportInvoiceVismaCollector;
     r.exportInvoicesXmlExtenda = &invoices::ExportInvoices_XML_Extenda;
+    r.exportSales = &flatfile::ExportSales;
+    r.exportSalesPerDay = &flatfile::ExportSalesPerDay;
     r.exportSaft = &saft::ExportSAFT;
     r.purplyExportTransactions = &purply::PurplyExportTransactions;
     return r;

@@ -23,6 +23,15 @@ CashRegisterValues ReadCashRegisterValues(TF_Vandrel& window, const ExportDefini
     return values;
 }
 
+void CashRegisterColumns(const CashRegisterValues& cashRegister, std::size_t orgNo, std::vector<std::string>& v) {
+    v[orgNo] = cashRegister.orgNo;
+    v[orgNo + 1] = cashRegister.companyName;
+    v[orgNo + 2] = cashRegister.exportId;
+    v[orgNo + 3] = cashRegister.terminalId;
+    v[orgNo + 4] = cashRegister.exportDate;
+    v[orgNo + 5] = cashRegister.exportTime;
+}
+
 void OpenStatement(db::Query& query, std::initializer_list<std::string> lines) {
     query.Close();
     query.Clear();

@@ -1,8 +1,10 @@
 #pragma once
 // The cash-register values every definition-driven export offers in section "CASHREGISTER":
 // "ORGNO", "COMPANYNAME", "EXPORTID", "TERMINALID", "EXPORTDATE", "EXPORTTIME".
+#include <cstddef>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "db/query.h"
 #include "db/value.h"
@@ -23,6 +25,10 @@ struct CashRegisterValues {
 // or EXPORTID is given a column; otherwise the company texts stay empty.
 CashRegisterValues ReadCashRegisterValues(TF_Vandrel& window, const ExportDefinition& definition,
                                           const db::DateTime& started);
+
+// Puts the six values in catalogue order from index orgNo on (ORGNO, COMPANYNAME, EXPORTID,
+// TERMINALID, EXPORTDATE, EXPORTTIME follow each other in every catalogue).
+void CashRegisterColumns(const CashRegisterValues& cashRegister, std::size_t orgNo, std::vector<std::string>& values);
 
 // Closes and clears the query, adds the statement's lines and opens it.
 void OpenStatement(db::Query& query, std::initializer_list<std::string> lines);

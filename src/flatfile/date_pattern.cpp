@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "common/regional.h"
+#include "db/result_columns.h"
 
 namespace vandrel::flatfile {
 namespace {
@@ -27,6 +28,10 @@ int Weekday(const db::DateTime& m) {
 }  // namespace
 
 std::string FormatMoment(std::string_view pattern, const db::DateTime& moment) {
+    return FormatMoment(pattern, moment, Regional().dateSeparator);
+}
+
+std::string FormatMoment(std::string_view pattern, const db::DateTime& moment, char dateSeparator) {
     const RegionalSettings& r = Regional();
     std::string out;
     char lastLetter = 0;
@@ -65,13 +70,33 @@ std::string FormatMoment(std::string_view pattern, const db::DateTime& moment) {
             case 'N': out += Digits(moment.minute, width); break;
             case 'S': out += Digits(moment.second, width); break;
             case 'Z': out += Digits(moment.millisecond, count >= 3 ? 3 : 1); break;
-            case '/': out += r.dateSeparator; break;
+            case '/': out += dateSeparator; break;
             case ':': out += r.timeSeparator; break;
             default: out.append(pattern.substr(i, count));
         }
         i += count;
     }
     return out;
+}
+
+std::string FormatMomentColumn(const db::Field& field, std::string_view pattern, char dateSeparator) {
+    const db::Value& value = field.AsVariant();
+    if (value.type == db::Value::Type::DateTime) return FormatMoment(pattern, value.dateTime, dateSeparator);
+    const std::string text = field.AsString();
+    db::DateTime moment;
+    if (db::ParseDateTimeText(text, moment)) return FormatMoment(pattern, moment, dateSeparator);
+    // A clock text "9:30", "09:30" or "09:30:15".
+    int hour = 0, minute = 0, second = 0;
+    char colon1 = 0, colon2 = 0;
+    const int read = std::sscanf(text.c_str(), "%2d%c%2d%c%2d", &hour, &colon1, &minute, &colon2, &second);
+    if ((read == 3 || read == 5) && colon1 == ':' && (read == 3 || colon2 == ':') && hour < 24 && minute < 60 &&
+        second < 60 && hour >= 0 && minute >= 0 && second >= 0) {
+        moment.hour = hour;
+        moment.minute = minute;
+        moment.second = read == 5 ? second : 0;
+        return FormatMoment(pattern, moment, dateSeparator);
+    }
+    return text;
 }
 
 db::DateTime LocalNow() {

@@ -9,11 +9,18 @@
 #include <string>
 #include <string_view>
 
+#include "db/query.h"
 #include "db/value.h"
 
 namespace vandrel::flatfile {
 
 std::string FormatMoment(std::string_view pattern, const db::DateTime& moment);
+// The same with the given date separator for "/" instead of the process one.
+std::string FormatMoment(std::string_view pattern, const db::DateTime& moment, char dateSeparator);
+
+// A date-time column (or a date-time or "hh:mm" clock text) in a pattern; null gives the empty
+// text, and a text that is no date-time stays as it is.
+std::string FormatMomentColumn(const db::Field& field, std::string_view pattern, char dateSeparator);
 
 // The local date and time now, to the millisecond.
 db::DateTime LocalNow();

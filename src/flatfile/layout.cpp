@@ -17,6 +17,12 @@ ColumnLayout::ColumnLayout(const ExportDefinition& definition, std::span<const D
     }
 }
 
+bool AnyConfigured(const ColumnLayout& layout, std::size_t first, std::size_t last) {
+    for (std::size_t i = first; i <= last; ++i)
+        if (layout.Configured(i)) return true;
+    return false;
+}
+
 std::string LayoutLine(const ExportDefinition& definition, const ColumnLayout& layout,
                        const std::vector<std::string>& values) {
     std::string line = definition.prefix;

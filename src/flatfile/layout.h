@@ -36,6 +36,9 @@ private:
     std::vector<std::size_t> order_;
 };
 
+// Whether the definition gives any value of the catalogue range [first, last] a column.
+bool AnyConfigured(const ColumnLayout& layout, std::size_t first, std::size_t last);
+
 // One data line; values are in catalogue order and written as they are.
 std::string LayoutLine(const ExportDefinition& definition, const ColumnLayout& layout,
                        const std::vector<std::string>& values);

@@ -2,10 +2,13 @@
 // non-zero exit for each mistake on the command line.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <poll.h>
+#include <pty.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -127,6 +130,8 @@ TEST_F(CliTest, EachMistakeGivesOneClearLineAndANonZeroExit) {
         {"items --db sqlite:" + shop + " --definition ITEMS --out ''", "--out needs the path"},
         {"items --db sqlite:" + shop + " --definition ITEMS --out items.txt --date-format ISO",
          "--date-format takes a pattern"},
+        {"sales --db sqlite:" + shop + " --definition FORSALJNING --from 2024-01-01 --to 2024-01-31 --out ./shop.db",
+         "--out ./shop.db is the shop database; give another output file"},
     };
     for (const auto& c : cases) {
         const Outcome o = Vandrel(c.arguments, dir.path().string());
@@ -226,6 +231,74 @@ TEST_F(CliTest, AnExportSaysWhatItWrote) {
     EXPECT_EQ(nordic.exitCode, 0) << nordic.output;
     EXPECT_TRUE(Has(nordic.output, "wrote f\xC3\xB6rs\xC3\xA4ljning.txt (")) << nordic.output;
     EXPECT_EQ(test::ReadFile(dir.file("f\xC3\xB6rs\xC3\xA4ljning.txt")), written);
+}
+
+// The sales exports on the demo shop: both write their files; without --from the period is
+// asked for, which without a terminal is a clear error; a bad date writes nothing.
+TEST_F(CliTest, DemoShopSalesExportsAndTheirPeriod) {
+    const Outcome made = Vandrel("demo-db demo.db --receipts 200 --host-dir demohost", dir.path().string());
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    const std::string common = " --db sqlite:demo.db --host-dir demohost --from 2024-01-01 --to 2024-12-31";
+    const Outcome sales = Vandrel("sales --definition FORSALJNING --out sales.txt" + common, dir.path().string());
+    EXPECT_EQ(sales.exitCode, 0) << sales.output;
+    EXPECT_NE(test::ReadFile(dir.file("sales.txt")).find("\t2024-01-"), std::string::npos);
+    const Outcome days = Vandrel("sales-per-day --definition DAGSFORSALJNING --out days.txt" + common, dir.path().string());
+    EXPECT_EQ(days.exitCode, 0) << days.output;
+    EXPECT_EQ(test::ReadFile(dir.file("days.txt")).rfind("Datum;Varugrupp;", 0), 0u);
+
+    const Outcome asked = Vandrel("sales --db sqlite:demo.db --host-dir demohost --definition FORSALJNING --out asked.txt",
+                                  dir.path().string());
+    EXPECT_NE(asked.exitCode, 0);
+    EXPECT_TRUE(Has(asked.output, "Enter date (From date, Until date): no answer can be asked for without a terminal"))
+        << asked.output;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("asked.txt")));
+
+    const Outcome bad = Vandrel("sales-per-day --db sqlite:demo.db --host-dir demohost --definition DAGSFORSALJNING"
+                                " --from 2024-02-30 --to 2024-03-31 --out days.txt", dir.path().string());
+    EXPECT_NE(bad.exitCode, 0);
+    EXPECT_TRUE(Has(bad.output, "error: Not a valid from date")) << bad.output;
+    EXPECT_TRUE(Has(bad.output, "nothing was written to days.txt")) << bad.output;
+}
+
+// On a terminal the period is asked field by field, by the fields' labels.
+TEST_F(CliTest, OnATerminalTheSalesPeriodIsAskedForByItsLabels) {
+    const Outcome made = Vandrel("demo-db demo.db --receipts 200 --host-dir demohost", dir.path().string());
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    int terminal = -1;
+    const pid_t pid = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (::chdir(dir.path().c_str()) != 0) ::_exit(127);
+        ::execl(VANDREL_BINARY_DIR "/bin/vandrel", "vandrel", "sales", "--db", "sqlite:demo.db", "--host-dir",
+                "demohost", "--definition", "FORSALJNING", "--out", "march.txt", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    std::string seen;
+    // Reads what the program writes until `text` shows, for at most ten seconds.
+    const auto waitFor = [&](const std::string& text) {
+        for (int tries = 0; tries < 100 && seen.find(text) == std::string::npos; ++tries) {
+            pollfd ready{terminal, POLLIN, 0};
+            if (::poll(&ready, 1, 100) <= 0) continue;
+            char buffer[512];
+            const ssize_t n = ::read(terminal, buffer, sizeof buffer);
+            if (n <= 0) break;
+            seen.append(buffer, static_cast<std::size_t>(n));
+        }
+        return seen.find(text) != std::string::npos;
+    };
+    EXPECT_TRUE(waitFor("From date: ")) << seen;
+    ASSERT_EQ(::write(terminal, "2024-03-01\n", 11), 11);
+    EXPECT_TRUE(waitFor("Until date: ")) << seen;
+    ASSERT_EQ(::write(terminal, "2024-03-31\n", 11), 11);
+    EXPECT_TRUE(waitFor("wrote march.txt")) << seen;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(terminal);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << seen;
+    const std::string written = test::ReadFile(dir.file("march.txt"));
+    EXPECT_NE(written.find("\t2024-03-"), std::string::npos);
+    EXPECT_EQ(written.find("\t2024-02-"), std::string::npos);
+    EXPECT_EQ(written.find("\t2024-04-"), std::string::npos);
 }
 
 // The main job as a user runs it: a demo shop made by the program, then the SAF-T file, which
