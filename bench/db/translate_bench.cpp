@@ -1,20 +1,27 @@
-// Speed of the SQL Server → SQLite translation alone: every statement text the exports send
-// (tests/db/host_statements.sql, with its sample values) translated over and over, and
-// statements made of random pieces of SQL, as the translation tests make them.
+// Speed of the SQL Server → SQLite translation alone: every distinct statement text the
+// finished exports send on the demo shop (recorded as the statement tests record them)
+// translated over and over, and statements made of random pieces of SQL, as the translation
+// tests make them.
 //
 //   translate_bench [rounds]                 default 200 rounds of the host statements
 //   translate_bench --dump file [randoms]    every translation (or the error) written to file,
 //                                            to compare the output of two builds
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "common/errors.h"
 #include "db/backends/sqlite3/translate.h"
+#include "support/export_statements.h"
 #include "support/sql_samples.h"
 
 namespace {
@@ -27,11 +34,15 @@ double CpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
-// The statements of the list, each as the query object sends it.
+// The distinct statements the exports send on a demo shop made in a temporary folder.
 std::vector<std::string> HostStatements() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vandrel-bench-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    std::set<std::string> seen;
     std::vector<std::string> out;
-    for (const auto& statement : test::ReadSampleStatements(VANDREL_SOURCE_DIR "/tests/db/host_statements.sql"))
-        out.push_back(statement.Text());
+    for (const test::SentStatement& s : test::RecordExportStatements("sqlite:" + pattern + "/shop.db", pattern))
+        if (seen.insert(s.text).second) out.push_back(s.text);
+    std::filesystem::remove_all(pattern);
     return out;
 }
 

@@ -1,5 +1,8 @@
-// The exports' own statements run on the demo shop as written and find what they look for:
-// no ambiguous or missing column, and rows for every kind of record they read.
+// The statements of the exports still to come (journal, service book) run on the demo shop
+// and find what they look for: no ambiguous or missing
+// column, and rows for every kind of record they read. Written out here until each export
+// exists; then its statements are recorded from the export itself, as the item and SAF-T
+// exports' are (exported_statements_test.cpp), and its tests here go.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -38,9 +41,14 @@ protected:
         return query_;
     }
     int Rows(const std::vector<std::string>& lines) { return Open(lines).RecordCount(); }
+    // The column of the first row; a statement that finds no row fails the test.
     std::string First(const std::vector<std::string>& lines, const std::string& column) {
         db::Query& q = Open(lines);
-        return q.Eof() ? std::string("<no row>") : q.AsString(column);
+        if (q.Eof()) {
+            ADD_FAILURE() << "no row for:\n" << Cp1252ToUtf8(q.Text());
+            return "";
+        }
+        return q.AsString(column);
     }
 
     static std::unique_ptr<test::TempDir> dir_;
@@ -51,54 +59,6 @@ std::unique_ptr<test::TempDir> ExportStatements::dir_;
 std::shared_ptr<db::Session> ExportStatements::session_;
 
 const std::string kFrom = "2024-01-01", kTo = "2024-12-31";
-
-TEST_F(ExportStatements, SalesPerDayByGroupAndSupplier) {
-    EXPECT_GT(Rows({"select V.GruppID,  V.Text,V.Moms, L.Namn,L.Nr, (Sum(F.NettoBelopp*F.Qty)-(Sum(A.NettoBelopp*A.Qty)) ) Netto, (Sum(F.MomsBelopp*F.Qty)-(Sum(A.MomsBelopp*A.Qty)) ) Moms, F.Datum from Vargrupp V",
-                    "Join Varuforsalj F on (F.Varugrupp = V.GRuppID  and F.Datum >= '" + kFrom + "' and F.Datum <='" + kTo + "')",
-                    "left outer Join Konfektyr K on(K.Varukod = F.Varukod)", "left outer Join LevReg L on (L.LopNr = K.LevID)",
-                    "Left outer Join Varuaterkop A on (A.Varugrupp = F.Varugrupp  and A.Varukod in (Select Varukod from Konfektyr where LevID = L.LopNr) and A.Datum >= '" + kFrom + "' and A.Datum <='" + kTo + "')",
-                    "group by V.GruppID,  V.Text,V.Moms, L.Namn,L.Nr, F.Datum", "order by F.Datum, V.Text, Netto"}),
-              0);
-    // The group's rate comes first; the day's VAT sum reads as "Moms_1".
-    EXPECT_TRUE(query_.AsString("Moms") == "25" || query_.AsString("Moms") == "12" || query_.AsString("Moms") == "6");
-    EXPECT_TRUE(query_.HasField("Moms_1"));
-}
-
-TEST_F(ExportStatements, SaftEventsDayReportsAndReceipts) {
-    EXPECT_GT(Rows({"Select * from Historik H, HistorikData HD", "Where H.Datum>='" + kFrom + "'", "AND H.Datum<='" + kTo + "'",
-                    "AND HD.LopNr = H.LopNrData", "And TerminalID = 1", "Order by Datum, Klockslag"}),
-              0);
-    const std::string day = First({"Select * from Dagsrapport where (SubString(Funktion,1,1) = 'Z' or SubString(Funktion,1,1)= 'X') ",
-                                   "AND Rubrik>='" + kFrom + "'", "AND Rubrik<='" + kTo + "'", "And Rubrik2='1'", "Order by Datum, Tid"},
-                                  "Rubrik");
-    ASSERT_EQ(day.size(), 10u) << day;
-    EXPECT_GT(Rows({"select SUM(QTY) Antal, Sum(NettoBelopp*Qty) Netto, Sum(MomsBelopp*Qty) Moms, G.Text, F.Varugrupp from varuforsalj F, Vargrupp G where G.GRuppID=F.Varugrupp",
-                    "And G.Forsaljning = 0", "And Datum ='" + day + "'", "and TerminalID=1", "And Klockslag <='18:00'", "And ForsNr <=999999",
-                    "And ForsNr <> -1", "group by F.Varugrupp, G.Text", "Order by G.Text"}),
-              0);
-    Rows({"select Sum(Qty) Antal, Sum(NettoBelopp*Qty) Netto, Sum(MomsBelopp*Qty) Moms, G.Text, F.Varugrupp from VaruAterkop F, Vargrupp G where G.GRuppID=F.Varugrupp",
-          "And G.Forsaljning = 0", "And Datum ='" + day + "'", "And (Select Count(*) From VaruForsalj where Varugrupp=G.GruppID and datum='" + day + "'",
-          "and TerminalID=1", "and ForsNr<>-1", ")=0", "and TerminalID=1", "and ForsNr<>-1", "group by F.Varugrupp, G.Text", "Order by G.Text"});
-    EXPECT_GT(Rows({"select SUM(QTY), Sum(NettoBelopp*Qty) Netto, Sum(MomsBelopp*Qty) Moms, G.Moms, G.Konto from varuforsalj F, Vargrupp G where G.GRuppID=F.Varugrupp",
-                    "And G.Forsaljning = 0", "And Datum ='" + day + "'", "and TerminalID=1", "And ForsNr <> -1", "group by G.Moms, G.Konto", "Order by G.Moms"}),
-              0);
-    EXPECT_EQ(First({"select Count(*) Antal, ISNull(Sum(Belopp),0) Belopp from KB_TransDricks", "Where Datum='" + day + "'", "and TerminalID=1"}, "Antal").empty(), false);
-    Rows({"select H.*, HD.Handelse from Historik H", "Left outer join HistorikData HD on (HD.LopNr = H.LopNrData)", "Where (H.Status = 2 or H.Status = 3)",
-          "AND Datum='" + day + "'", "AND H.TerminalID=1", "Order by Klockslag ASC"});
-    EXPECT_GT(Rows({"select Count(*) Antal, IsNull(Sum(Amount),0) Summa, IsNull(Amount2,0) Grupp from Historik where Status = 4", "AND Datum>='" + kFrom + "'",
-                    "AND TerminalID=1", "Group by Amount2"}),
-              0);
-    Rows({"select Count(*) Antal, IsNull( Sum( (V.NettoBelopp+V.MomsBelopp)*V.Qty),0) Summa, V.Varugrupp, VG.text from VaruJusterat V, VarGrupp VG",
-          "Where V.Datum='" + day + "'", "AND V.TerminalID=1", "Group by V.Varugrupp, VG.Text"});
-    EXPECT_GT(Rows({"select TerminalID, ForsNr, LopNr, Klockslag, datum, Pkop, qty, varukod, varugrupp, sign, nettobelopp, MomsBelopp, 0 As Status2 from varuforsalj ",
-                    "where Datum >='" + kFrom + "'", "and Datum<='" + kTo + "'", "and ForsNr <> -1 ", "AND TerminalID=1",
-                    "union select TerminalID, ForsNr, LopNr, Klockslag, datum, Pkop, qty, varukod, varugrupp, sign, nettobelopp, MomsBelopp, 1 as Status2 from varuaterkop ",
-                    "where Datum >='" + kFrom + "'", "and Datum<='" + kTo + "'", "and ForsNr <> -1 ", "AND TerminalID=1", "order by forsNr, LopNr"}),
-              0);
-    const std::string receipt = First({"Select SalongNr from KassaBilj where Status = 'O' And BioTyp = 'AVR' "}, "SalongNr");
-    EXPECT_NE(First({"Select IsNull(Sum(Rekvis),0) Rounding from Kassabilj where Status = 'O' ", "And BioTyp = 'AVR' ", "And SalongNr=" + receipt}, "Rounding"), "0");
-    EXPECT_NE(First({"Select Code from ForsControl where ForsNr=" + receipt}, "Code").find(';'), std::string::npos);
-}
 
 TEST_F(ExportStatements, JournalOpeningAndRegisterEvents) {
     EXPECT_EQ(First({"Select top 1 AnvID from Historik H, HistorikData HD", "Where HD.Lopnr = H.LopNrData", "And H.Status = 14", "And H.TerminalID = 1",
@@ -184,26 +144,6 @@ TEST_F(ExportStatements, JournalReceiptsAndDayReports) {
     EXPECT_GT(Rows({"Select Varde, Extra from DagsRapportRaderBelopp where LopNrRad = 1", "And (Typ = 2 or Typ = 3 or Typ = 4 or Typ = 5)", "Order by LopNr"}), 0);
 }
 
-TEST_F(ExportStatements, PurplyProductsReadTheSuppliersNameAndTheDecimalQuantity) {
-    const std::string receipt = First({"Select F.ForsNr from Varuforsalj F, VaruForsDecimal D, Konfektyr K where D.LopNrVf = F.LopNr and K.Varukod = F.Varukod and F.ForsNr > 0"}, "ForsNr");
-    db::Query& q = Open({"select * from Varuforsalj VF", "Left outer Join Konfektyr K on (K.Varukod = VF.Varukod)",
-                         "Left outer Join KonfektyrExtra KE on (KE.Varukod = VF.Varukod)", "Left outer join VaruForsRab R on (R.LopNrVF = VF.LopNr)",
-                         "Left outer Join vargrupp V on (V.GruppID = VF.Varugrupp)", "Left outer Join VaruForsDecimal D on (D.LopNrVF = VF.LopNr)",
-                         "Left outer Join Levreg L on (L.LopNr = K.LevID)", "where VF.ForsNr = " + receipt, "order by VF.LopNr"});
-    bool sawDecimal = false;
-    for (; !q.Eof(); q.Next()) {
-        if (q.AsString("VaruBeskrivning").empty()) continue;
-        EXPECT_FALSE(q.AsString("Namn").empty());
-        EXPECT_FALSE(q.AsString("Text").empty());
-        if (!q.FieldByName("Antal").IsNull()) {
-            sawDecimal = true;
-            EXPECT_LT(q.AsFloat("Antal"), 2.0);
-        }
-    }
-    EXPECT_TRUE(sawDecimal);
-    EXPECT_GT(Rows({"Select Distinct(ForsNr) ForsNr from Varuforsalj where SaldDatum >= '2024-01-01' and SaldDatum <= '2024-03-31'", "And ForsNr > 0", "Order by ForsNr"}), 0);
-}
-
 TEST_F(ExportStatements, ServiceBookFindsSoldBikesTheirBuyersAndServiceHistory) {
     const std::string item = First({"Select LopNrUnik from SaljHistorikUnik"}, "LopNrUnik");
     const std::string frame = First({"Select * from KonfektyrUnik KU, Konfektyr K", "Where KU.LopNr = " + item, "And K.Varukod = KU.Varukod"}, "Falt3");
@@ -219,13 +159,6 @@ TEST_F(ExportStatements, ServiceBookFindsSoldBikesTheirBuyersAndServiceHistory) 
                     "And IsNull(SU.CoAdr,'') = '' "}),
               0);
     EXPECT_GT(Rows({"Select * from USHistorik where LopNrUSSO in (Select LopNr from UtokadService where LopNrSO in (Select LopNr from ServiceOrder))"}), 0);
-}
-
-TEST_F(ExportStatements, PeopleCounterTotalsPerUnit) {
-    EXPECT_EQ(First({"select Count(Distinct UnitId ) Antal from PC_Values"}, "Antal"), "3");
-    EXPECT_EQ(Rows({"Select Sum(Value) Total, UnitID from PC_Values where PCD_LopNr in (Select LopNr from PC_Date where Datum >= '2024-07-01' and Datum <= '2024-07-31')  ",
-                    "Group By UnitID"}),
-              3);
 }
 
 }  // namespace

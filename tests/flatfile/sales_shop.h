@@ -14,6 +14,7 @@
 #include "db/demo/demo_shop.h"
 #include "db/session.h"
 #include "host/export_window.h"
+#include "support/backends.h"
 #include "support/test_support.h"
 #include "ui/recording_ui.h"
 
@@ -88,8 +89,6 @@ using Export = std::function<void(TF_Vandrel&, const std::string&, const std::st
 
 class SalesShopTest : public ::testing::Test {
 protected:
-    static constexpr const char* kOdbcDriver = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
-
     void SetUp() override {
         ResetRegionalSettings();
         std::filesystem::create_directories(dir.path() / "host" / "EXPORT" / "DEF");
@@ -107,8 +106,7 @@ protected:
     }
     // Reopens the shop through unixODBC and the SQLite ODBC driver.
     void UseOdbc() {
-        session = db::Session::Open(std::string("odbc:Driver=") + kOdbcDriver + ";Database=" + dir.file("shop.db") +
-                                    ";VandrelDialect=SQLite;");
+        session = db::Session::Open(test::BackendConnectionString("odbc", dir.file("shop.db")));
         db::SetCurrentSession(session);
     }
     void Execute(const std::string& statement) { session->connection().Run(statement, false); }

@@ -1,54 +1,12 @@
 #pragma once
-// SQL texts shared by the translation tests and the translation benchmark: the statement
-// texts the exports send (tests/db/host_statements.sql) and statements made of random
-// pieces of SQL. Header-only, so that the benchmark needs no test library.
+// SQL texts shared by the translation tests and the translation benchmark: statements made of
+// random pieces of SQL. Header-only, so that the benchmark needs no test library.
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "common/codec.h"
-
 namespace vandrel::test {
-
-struct SampleStatement {
-    std::string label;               // the "-- " line above it
-    std::vector<std::string> lines;  // Windows-1252
-    // As the query object sends it: the lines joined by CR LF.
-    std::string Text() const {
-        std::string text;
-        for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? "\r\n" : "") + lines[i];
-        return text;
-    }
-};
-
-// Blocks separated by blank lines; a line "-- text" names the block it starts. The file is
-// UTF-8; the lines come back in Windows-1252.
-inline std::vector<SampleStatement> ReadSampleStatements(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream in;
-    in << file.rdbuf();
-    std::vector<SampleStatement> out;
-    SampleStatement current;
-    auto flush = [&] {
-        if (!current.lines.empty()) out.push_back(current);
-        current.lines.clear();
-    };
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty()) {
-            flush();
-        } else if (line.rfind("-- ", 0) == 0 && current.lines.empty()) {
-            current.label = line.substr(3);
-        } else {
-            current.lines.push_back(Utf8ToCp1252(line));
-        }
-    }
-    flush();
-    return out;
-}
 
 // `count` statements of 1 to 40 random pieces (keywords, functions, literals, names, comment
 // and quote marks, line breaks), the same for the same seed.

@@ -85,6 +85,9 @@ enum class Fetch { Integer, Float, Text, DateTime };
 struct OdbcColumn {
     Fetch fetch;
     ColumnKind kind;  // SQLite data sources: what the declared type asks for
+    // SQL Server pads a CHAR(n) value with spaces to n characters; it is read as it was
+    // stored, as SQLite keeps it, so that no padding reaches a file or a statement.
+    bool padded = false;
 };
 
 class OdbcConnection : public Connection {
@@ -211,6 +214,8 @@ private:
             case SQL_TINYINT:
             case SQL_BIGINT:
             case SQL_BIT: c = {Fetch::Integer, ColumnKind::AsStored}; break;
+            case SQL_CHAR:
+            case SQL_WCHAR: c.padded = true; break;
             default: break;
         }
         if (sqlite_) {
@@ -311,6 +316,7 @@ private:
                     DateTime d;
                     if (ParseDateTimeText(text, d)) return Value::OfDateTime(d);
                 }
+                if (c.padded) text.erase(text.find_last_not_of(' ') + 1);
                 if (untyped) return TypedFromText(FromEngine(std::move(text)));
                 return Value::OfText(FromEngine(std::move(text)));
             }

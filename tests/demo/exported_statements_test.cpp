@@ -1,0 +1,342 @@
+// The statements the finished exports send (items, SAF-T, sales, sales per day, Purply, the
+// people counter's figures), taken from the exports themselves: they run on the demo shop
+// through a connection that records every statement with the values the export pasted in and
+// the rows it got back. Each statement is checked against what the demo
+// shop holds (the table below), so a statement that drifts to match nothing fails here, and a
+// new statement fails until it is given its expectation. On both backends, so every statement
+// also translates and runs through ODBC.
+//
+// VANDREL_DUMP_STATEMENTS=file writes every kind of statement sent (numbers and dates shown as
+// "#") with how often it was sent and how many rows it found: the place to start when a
+// statement is added.
+#include <gtest/gtest.h>
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "common/codec.h"
+#include "common/regional.h"
+#include "db/query.h"
+#include "support/backends.h"
+#include "support/export_statements.h"
+#include "support/test_support.h"
+
+namespace vandrel {
+namespace {
+
+using test::SentStatement;
+
+// One kind of statement: its text with the pasted numbers and dates made "#", and every time
+// it was sent.
+struct StatementKind {
+    std::string shape;
+    std::vector<const SentStatement*> sends;
+    std::size_t Rows() const {
+        std::size_t rows = 0;
+        for (const SentStatement* s : sends) rows += s->rows.size();
+        return rows;
+    }
+};
+
+std::string Shape(const std::string& text) { return std::regex_replace(text, std::regex("[0-9]+"), "#"); }
+
+// The statements of the exports on the demo shop (test::RecordExportStatements), on one backend.
+struct Recording {
+    std::vector<SentStatement> sent;
+    std::vector<StatementKind> kinds;  // in the order first sent
+};
+
+const Recording& Record(const std::string& backend) {
+    static std::map<std::string, Recording> recordings;
+    auto found = recordings.find(backend);
+    if (found != recordings.end()) return found->second;
+
+    ResetRegionalSettings();
+    test::TempDir dir;
+    std::vector<std::string> messages;
+    std::vector<SentStatement> sent =
+        test::RecordExportStatements(test::BackendConnectionString(backend, dir.file("shop.db")), dir.path().string(), &messages);
+    EXPECT_EQ(messages, std::vector<std::string>{});
+
+    Recording& recording = recordings[backend];
+    recording.sent = std::move(sent);
+    std::map<std::string, std::size_t> index;
+    for (const SentStatement& s : recording.sent) {
+        const std::string shape = Shape(s.text);
+        auto [at, added] = index.emplace(shape, recording.kinds.size());
+        if (added) recording.kinds.push_back({shape, {}});
+        recording.kinds[at->second].sends.push_back(&s);
+    }
+    if (const char* dump = std::getenv("VANDREL_DUMP_STATEMENTS")) {
+        std::ofstream out(dump, std::ios::binary);
+        for (const StatementKind& kind : recording.kinds)
+            out << "-- sent " << kind.sends.size() << ", rows " << kind.Rows() << "\n" << Cp1252ToUtf8(kind.shape) << "\n\n";
+    }
+    return recording;
+}
+
+// What a kind of statement finds in the demo shop, over all the times it is sent.
+enum class Finds {
+    Rows,           // rows
+    NoRows,         // no row: the shop has nothing of the kind, on purpose
+    NonZeroColumn,  // `column` holds a value other than null, 0 or "" at least once
+    ZeroColumn,     // the shop has nothing of the kind: `column` is always null, 0 or ""
+};
+
+struct Expectation {
+    const char* label;
+    std::vector<const char*> parts;  // the statement is the one whose text holds all of them
+    Finds finds;
+    const char* column = "";
+};
+
+// The statements in the order the exports first send them; a kind of statement is held to the
+// first expectation it matches, so the narrower one comes first.
+const std::vector<Expectation> kExpectations = {
+    // The item export, with the demo definition and with one that asks for every lookup.
+    {"items of the suppliers with the code", {"and L.notering Like('%portalen%')"}, Finds::Rows},
+    {"items with group and supplier", {"from konfektyr k, vargrupp v, Levreg L", "k.momskod is null"}, Finds::Rows},
+    {"alternative barcodes", {"Select * from KonfektyrBarcode where Varukod='"}, Finds::Rows},
+    {"decimal stock", {"SELECT Saldo from KonfektyrDecSaldo where Varukod = '"}, Finds::Rows},
+    {"free fields 5-9", {"Select * from KonfektyrExtra where Varukod='"}, Finds::Rows},
+    {"sold, decimal quantities", {"Sum(Antal) Antal from VaruForsDecimal where LopNrVf in"}, Finds::NonZeroColumn, "Antal"},
+    {"sold, whole quantities", {"Sum(Qty),", "from VaruForsalj where varukod='"}, Finds::NonZeroColumn, "Antal"},
+    {"returned, decimal quantities", {"Sum(Antal) Antal from VaruForsDecimal where LopNrVa in"}, Finds::NonZeroColumn, "Antal"},
+    {"returned, whole quantities", {"Sum(Qty),", "from VaruAterkop where varukod='"}, Finds::NonZeroColumn, "Antal"},
+    {"has a change history", {"Select Count(*) Antal from Konfektyr_Andrad where Varukod='"}, Finds::NonZeroColumn, "Antal"},
+    {"change history", {"Select * from Konfektyr_Andrad where Varukod='"}, Finds::Rows},
+    {"company delivery address", {"Select * from ForetagLevAdr"}, Finds::Rows},
+    {"company", {"Select * From Foretag"}, Finds::Rows},
+    {"has a supplier surcharge", {"Select Count(*) Antal from LevRegMarginal where LopNrLevReg = "}, Finds::NonZeroColumn, "Antal"},
+    {"supplier surcharge", {"Select Marginal from LevRegMarginal where LopNrLevReg = "}, Finds::Rows},
+    {"information", {"Select * from KonfektyrUpplys where Varukod='"}, Finds::Rows},
+    {"content declaration", {"Select * from KonfektyrInnehall where Varukod='"}, Finds::Rows},
+    {"price label", {"SELECT PrisLapp from PrisLappKonfektyr where Varukod = '"}, Finds::Rows},
+
+    // SAF-T: header and master data.
+    {"day-report lines", {"Select * from DagsrapportRader where LopNrRad = "}, Finds::Rows},
+    {"X and Z day reports", {"Select * from Dagsrapport where (SubString(Funktion"}, Finds::Rows},
+    {"day-report table present", {"Select * from DagsRapport"}, Finds::Rows},
+    {"software version", {"select * from VersionInfo order by programversion desc"}, Finds::Rows},
+    {"customers of the period", {"select Distinct(LopNrKund) from KundStat where LopNrVF in"}, Finds::Rows},
+    {"customer present", {"Select Count(*) Antal from KundRegister where LopNr="}, Finds::NonZeroColumn, "Antal"},
+    {"customer", {"Select * from Kundregister where LopNr="}, Finds::Rows},
+    {"articles of the period", {"select K.ArtikelNr, K.VaruBeskrivning, k.VaruGrupp, KA.Datum from Konfektyr K"}, Finds::Rows},
+    {"article groups of the period", {"select Distinct(KA.Text), KA.GruppID from Konfektyr K, VarGrupp KA"}, Finds::Rows},
+    {"registers of the period", {"Select distinct TerminalID from "}, Finds::Rows},
+
+    // SAF-T: the events and day reports of a register.
+    {"history events", {"Select * from Historik H, HistorikData HD"}, Finds::Rows},
+    {"report: sales per group", {"Sum(MomsBelopp*Qty) Moms, G.Text, F.Varugrupp from varuforsalj F"}, Finds::Rows},
+    {"report: returns of a group", {"Sum(MomsBelopp*Qty) Moms from Varuaterkop", "where Varugrupp = '"}, Finds::NonZeroColumn, "Antal"},
+    {"report: returns of groups without sales", {"Sum(MomsBelopp*Qty) Moms, G.Text, F.Varugrupp from VaruAterkop F"}, Finds::Rows},
+    {"report: receipts", {"SELECT DISTINCT ForsNr from VaruForsalj"}, Finds::Rows},
+    {"report: sales of a receipt", {"MomsBelopp From VaruForsalj", "Where ForsNr = "}, Finds::NonZeroColumn, "NettoBelopp"},
+    {"report: returns of a receipt", {"MomsBelopp From VaruAterkop", "Where ForsNr = "}, Finds::NonZeroColumn, "NettoBelopp"},
+    {"card payments", {"from KB_KortTrans where ForsNr=", "And Status = 'AA'"}, Finds::NonZeroColumn, "Summa"},
+    {"gift cards", {"IsNull(Sum(BioCheck),0) Summa from KassaBilj where SalongNr=", "(Status = 'C' or Status = 'G')"}, Finds::NonZeroColumn, "Summa"},
+    {"other means", {"IsNull(Sum(Rekvis),0) Summa from KassaBilj where SalongNr=", "(Status = 'R')"}, Finds::NonZeroColumn, "Summa"},
+    {"credit notes", {"from Tillgodokvitton where KvittoNr=", "(Status = 'A')"}, Finds::NonZeroColumn, "Summa"},
+    {"report: payment groups sold", {"SELECT Count(*) Antal, IsNull(SUM(NettoBelopp*Qty),0) NettoBelopp, Varugrupp From VaruForsalj"}, Finds::Rows},
+    {"report: tips", {"from KB_TransDricks"}, Finds::NonZeroColumn, "Antal"},
+    {"report: VAT of sales", {"G.Moms, G.Konto from varuforsalj F"}, Finds::Rows},
+    {"report: VAT of returns", {"G.Moms, G.Konto from VaruAterkop F"}, Finds::Rows},
+    {"report: corrections and price inquiries", {"select H.*, HD.Handelse from Historik H"}, Finds::Rows},
+    {"report: drawer openings and the like", {"IsNull(Amount2,0) Grupp from Historik where Status = 4"}, Finds::Rows},
+    {"report: adjusted lines", {"from VaruJusterat V, VarGrupp VG"}, Finds::Rows},
+    // (The Visma Collector invoice count, sent later, is narrower than the credit sales.)
+    {"invoice with a customer", {"Select Count(*) Antal from Faktura F, KundRegister K where F.LopNr="},
+     Finds::NonZeroColumn, "Antal"},
+    {"report: credit sales", {"Select Count(*) Antal from Faktura"}, Finds::NonZeroColumn, "Antal"},
+
+    // SAF-T: the cash transactions of a register.
+    {"sales and return lines", {"select TerminalID, ForsNr, LopNr, Klockslag, datum, Pkop"}, Finds::Rows},
+    {"receipt sales total", {"Moms from Varuforsalj where ForsNr ="}, Finds::NonZeroColumn, "Netto"},
+    {"receipt returns total", {"Moms from VaruAterkop where ForsNr ="}, Finds::NonZeroColumn, "Netto"},
+    {"receipt customer", {"Select LopNrKund from KundStat where LopNrVF in"}, Finds::Rows},
+    {"group sale without an article", {"Select ArtikelNr from Konfektyr where Varukod='grupp--'"}, Finds::NoRows},
+    {"line article", {"Select ArtikelNr from Konfektyr where Varukod='"}, Finds::Rows},
+    {"line sold in a decimal quantity", {"Select Count(*) Antal from VaruForsDecimal where LopNrVf = "}, Finds::NonZeroColumn, "Antal"},
+    {"line returned in a decimal quantity", {"Select Count(*) Antal from VaruForsDecimal where LopNrVA = "}, Finds::NonZeroColumn, "Antal"},
+    {"line group", {"Select * from VarGrupp where GruppID="}, Finds::Rows},
+    {"line has a discount", {"Select Count(*) Antal from VaruForsRab where ForsNr="}, Finds::NonZeroColumn, "Antal"},
+    {"line discount", {"Select * from VaruForsRab where ForsNr="}, Finds::Rows},
+    {"line decimal quantity sold", {"Select Antal from VaruForsDecimal where LopNrVf = "}, Finds::Rows},
+    {"line decimal quantity returned", {"Select Antal from VaruForsDecimal where LopNrVA = "}, Finds::Rows},
+    {"receipt VAT of sales", {"MomsBel, VG.Moms, VG.Konto from VaruForsalj VF"}, Finds::Rows},
+    {"receipt VAT of returns", {"MomsBel, VG.Moms, VG.Konto from VaruAterkop VF"}, Finds::Rows},
+    {"receipt discount", {"Select IsNull(Sum(Rabatt),0) Rabatt from VaruForsRab where ForsNr="}, Finds::NonZeroColumn, "Rabatt"},
+    {"receipt rounding", {"Rounding from Kassabilj where Status = 'O'"}, Finds::NonZeroColumn, "Rounding"},
+    {"receipt control code", {"Select Code from ForsControl where ForsNr="}, Finds::Rows},
+    {"receipt copies", {"Select Count(*) Antal from ForsKopiaUt where ForsNr="}, Finds::NonZeroColumn, "Antal"},
+    {"customer number", {"Select Kundnr from Kundregister where LopNr="}, Finds::Rows},
+
+    // Sales and sales per day.
+    {"sales and returns of the period", {"Select 0 as TYP, VF.LopNr as RadLopNr"}, Finds::Rows},
+    {"net and VAT per day and group", {"Sum(F.NettoRad) Netto, Sum(F.MomsRad) Moms, F.Datum from Vargrupp V"}, Finds::Rows},
+
+    // Purply.
+    {"receipts of the period", {"Select Distinct(ForsNr) ForsNr from Varuforsalj where SaldDatum >="}, Finds::Rows},
+    // The demo shop's receipts are paid through KassaBilj; its Forsalj rows are withdrawals.
+    {"receipt gift cards, sales table", {"IsNull(Sum(BioCheck),0) Summa from Forsalj where SalongNr=", "(Status = 'C' or Status = 'G')"},
+     Finds::ZeroColumn, "Summa"},
+    {"receipt other means, sales table", {"IsNull(Sum(Rekvis),0) Summa from Forsalj where SalongNr=", "(Status = 'R')"},
+     Finds::ZeroColumn, "Summa"},
+    {"receipt lines counted", {"Select Count(*) Antal from Varuforsalj where ForsNr = "}, Finds::NonZeroColumn, "Antal"},
+    {"receipt moment", {"select Max(SaldDatum) SaldDatum, Max(Klockslag) Klockslag from varuforsalj where ForsNr ="},
+     Finds::NonZeroColumn, "SaldDatum"},
+    {"receipt has a customer", {"Select Count(*) Antal from KundStat where LopNrVf In"}, Finds::NonZeroColumn, "Antal"},
+    {"card customer reference", {"select Ref from KB_KortKundRef where ForsNr ="}, Finds::Rows},
+    {"receipt discounts", {"Select Sum(Rabatt) Rabatt from VaruForsRab where ForsNr ="}, Finds::NonZeroColumn, "Rabatt"},
+    {"receipt rounding, sales table", {"Avr from Forsalj where BioTyp = 'AVR'"}, Finds::ZeroColumn, "Avr"},
+    {"receipt rounding, tickets", {"Avr from KassaBilj where BioTyp = 'AVR'"}, Finds::NonZeroColumn, "Avr"},
+    {"receipt cashier", {"Select Distinct(Sign) Sign from Varuforsalj where ForsNr ="}, Finds::NonZeroColumn, "Sign"},
+    {"receipt returns counted", {"Select Count(*) Antal from VaruAterkop where ForsNr ="}, Finds::NonZeroColumn, "Antal"},
+    {"receipt customer number", {"Select KundNr from KundRegister where LopNr = (Select Max(LopNrKund)"}, Finds::Rows},
+    {"receipt products", {"from Varuforsalj VF", "Left outer Join KonfektyrExtra KE"}, Finds::Rows},
+    {"receipt returned products", {"from VaruAterkop VF", "Left outer Join KonfektyrExtra KE"}, Finds::Rows},
+    {"payment group name", {"Select Text from Vargrupp where Gruppid="}, Finds::Rows},
+
+    // Visma Collector: the invoice head with the contact's address, the credited invoice,
+    // the lines with their group's rate.
+    {"invoice head", {"select FA.*, K.*, KK.*, KKK.Anteckning KundKat from Faktura FA"}, Finds::NonZeroColumn, "Adress_1"},
+    {"credited invoice", {"Select Nr from Faktura where LopNr = "}, Finds::Rows},
+    {"invoice lines with group and unit", {"select FR.*, VG.*, K.Enhet from fakturaRader FR"}, Finds::NonZeroColumn, "Moms_1"},
+
+    // Extenda: fee account, dimension codes, the invoices of the period or of the list, each
+    // invoice, its VAT breakdown or its lines.
+    {"invoice fee account", {"Select KtoExpAvg from Foretag"}, Finds::NonZeroColumn, "KtoExpAvg"},
+    {"dimension codes", {"Select * from KontoBenamning where Benamning Like("}, Finds::Rows},
+    {"invoices of the period", {"from Kundregister K, Faktura F where K.LopNr = F.LopNrKund", "F.Fakturerad = 'J'"},
+     Finds::NonZeroColumn, "LopNr_1"},
+    {"listed invoices", {"from Kundregister K, Faktura F where K.LopNr = F.LopNrKund", "F.LopNr=#"}, Finds::Rows},
+    {"invoice", {"Select * from Faktura where LopNr="}, Finds::Rows},
+    {"invoice VAT breakdown", {"select Sum(FR.Netto) Netto, Sum(FR.Moms) VAT"}, Finds::NonZeroColumn, "VAT"},
+    {"invoice lines with rate and account", {"Select FR.*, V.IKONTO, V.Moms MomsRate from FakturaRader FR"},
+     Finds::NonZeroColumn, "MomsRate"},
+
+    // The people counter. Its hour statements answer "-1 as Hour" when nothing is found, so
+    // they are held to a total.
+    {"visitors per unit and hour", {"group by UnitID, Hour order by UnitID, Hour"}, Finds::NonZeroColumn, "Total"},
+    {"visitors per hour", {"group by Hour with rollup order by Hour"}, Finds::NonZeroColumn, "Total"},
+    {"visitors per unit", {"Select Sum(Value) Total, UnitID from PC_Values"}, Finds::NonZeroColumn, "Total"},
+    {"visitors", {"Select Sum(Value) Total from PC_Values"}, Finds::NonZeroColumn, "Total"},
+};
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The parts are compared as shapes too, without regard to case.
+bool Matches(const Expectation& e, const std::string& shape) {
+    const std::string text = Lower(shape);
+    for (const char* part : e.parts)
+        if (text.find(Lower(Shape(part))) == std::string::npos) return false;
+    return true;
+}
+
+// A value other than null, zero or the empty text.
+bool NonZero(const db::Value& v) {
+    switch (v.type) {
+    case db::Value::Type::Null: return false;
+    case db::Value::Type::Integer: return v.integer != 0;
+    case db::Value::Type::Float: return v.real != 0;
+    case db::Value::Type::Text: return !v.text.empty();
+    case db::Value::Type::DateTime: return true;
+    }
+    return false;
+}
+
+// Empty when the kind of statement finds what the expectation says; otherwise why not.
+std::string Unmet(const Expectation& e, const StatementKind& kind) {
+    switch (e.finds) {
+    case Finds::Rows:
+        return kind.Rows() > 0 ? "" : "found no row";
+    case Finds::NoRows:
+        return kind.Rows() == 0 ? "" : "found " + std::to_string(kind.Rows()) + " rows";
+    case Finds::NonZeroColumn:
+        for (const SentStatement* s : kind.sends) {
+            for (std::size_t c = 0; c < s->columns.size(); ++c) {
+                if (strcasecmp(s->columns[c].c_str(), e.column) != 0) continue;
+                for (const auto& row : s->rows)
+                    if (NonZero(row[c])) return "";
+            }
+        }
+        return std::string(e.column) + " was never other than zero";
+    case Finds::ZeroColumn:
+        for (const SentStatement* s : kind.sends)
+            for (std::size_t c = 0; c < s->columns.size(); ++c)
+                if (strcasecmp(s->columns[c].c_str(), e.column) == 0)
+                    for (const auto& row : s->rows)
+                        if (NonZero(row[c])) return std::string(e.column) + " found a value: give the statement a stronger expectation";
+        return "";
+    }
+    return "";
+}
+
+class ExportedStatements : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        if (GetParam() == "odbc" && !test::SqliteOdbcDriverInstalled()) GTEST_SKIP() << "SQLite ODBC driver not installed";
+    }
+};
+
+// Every kind of statement the exports send has an expectation, and finds what it says.
+TEST_P(ExportedStatements, EveryStatementFindsWhatTheDemoShopHolds) {
+    const Recording& recording = Record(GetParam());
+    ASSERT_FALSE(recording.kinds.empty());
+    std::vector<bool> used(kExpectations.size(), false);
+    for (const StatementKind& kind : recording.kinds) {
+        const auto e = std::find_if(kExpectations.begin(), kExpectations.end(),
+                                    [&](const Expectation& x) { return Matches(x, kind.shape); });
+        if (e == kExpectations.end()) {
+            if (kind.sends.front()->wantRows)
+                ADD_FAILURE() << "a statement without an expectation (sent " << kind.sends.size() << " times, "
+                              << kind.Rows() << " rows):\n" << Cp1252ToUtf8(kind.shape);
+            continue;
+        }
+        used[e - kExpectations.begin()] = true;
+        const std::string unmet = Unmet(*e, kind);
+        EXPECT_EQ(unmet, "") << e->label << " (sent " << kind.sends.size() << " times):\n" << Cp1252ToUtf8(kind.shape);
+    }
+    for (std::size_t i = 0; i < kExpectations.size(); ++i)
+        EXPECT_TRUE(used[i]) << "no statement sent for \"" << kExpectations[i].label << "\"";
+}
+
+// A few values the demo shop is known to hold, read by the statements as the exports sent them.
+TEST_P(ExportedStatements, TheStatementsReadTheDemoShopsValues) {
+    const Recording& recording = Record(GetParam());
+    auto column = [&](const std::string& statementStart, const std::string& name) {
+        std::vector<std::string> values;
+        for (const SentStatement& s : recording.sent) {
+            if (!s.text.starts_with(statementStart)) continue;
+            for (std::size_t c = 0; c < s.columns.size(); ++c)
+                if (strcasecmp(s.columns[c].c_str(), name.c_str()) == 0)
+                    for (const auto& row : s.rows) values.push_back(db::ValueText(row[c]));
+            break;
+        }
+        return values;
+    };
+    using Texts = std::vector<std::string>;
+    EXPECT_EQ(column("Select distinct TerminalID from VaruForsalj", "TerminalID"), (Texts{"1", "2", "3"}));
+    EXPECT_EQ(column("Select distinct TerminalID from KassaBilj", "TerminalID"), (Texts{"1", "2", "3"}));
+    // The surcharges of suppliers 1 and 3, as the item export asks for them.
+    EXPECT_EQ(column("Select Marginal from LevRegMarginal where LopNrLevReg = 1", "Marginal"), (Texts{"32,5"}));
+    EXPECT_EQ(column("Select Marginal from LevRegMarginal where LopNrLevReg = 3", "Marginal"), (Texts{"45"}));
+    EXPECT_EQ(column("Select Count(*) Antal from LevRegMarginal where LopNrLevReg = 2", "Antal"), (Texts{"0"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ExportedStatements, ::testing::Values(std::string("sqlite"), std::string("odbc")),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace
+}  // namespace vandrel
