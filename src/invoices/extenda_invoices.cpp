@@ -1,6 +1,6 @@
 #include "invoices/extenda_invoices.h"
 
-#include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -51,14 +51,13 @@ std::string Amount(double value) { return FormatAmount("0.00", value); }
 
 // "yyyy-mm-dd" and "hh:mm:ss" of now, whatever the regional settings say.
 void CreatedStamp(std::string& date, std::string& time) {
-    const double now = Now();
-    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-    DecodeDate(now, y, mo, d);
-    DecodeTime(now, h, mi, s);
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
     char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", y, mo, d);
+    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
     date = text;
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", h, mi, s);
+    std::strftime(text, sizeof text, "%H:%M:%S", &local);
     time = text;
 }
 

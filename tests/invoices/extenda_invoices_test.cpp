@@ -166,8 +166,13 @@ TEST_F(ExtendaTest, PeriodBounds) {
     EXPECT_TRUE(Has(file, "<InvoiceNumber>7003</InvoiceNumber>"));
     EXPECT_FALSE(Has(file, "<InvoiceNumber>7004</InvoiceNumber>"));  // not invoiced
     EXPECT_FALSE(Has(file, "<InvoiceNumber>7005</InvoiceNumber>"));  // April
-    // Dates the file carries are the regional text of the date, numbers have points.
+    // Dates the file carries are the regional text of the date, numbers have points; the
+    // creation stamp is ISO whatever the settings.
     EXPECT_TRUE(Has(file, "<DueDate>04.04.2024</DueDate>"));
+    EXPECT_TRUE(std::regex_search(
+        file, std::regex("^<InvoiceInfo CashRegNo=\"3\" CreatedDate=\"20[0-9]{2}-[0-9]{2}-[0-9]{2}\" "
+                         "CreatedTime=\"[0-9]{2}:[0-9]{2}:[0-9]{2}\">\r$", std::regex::multiline)))
+        << file.substr(0, 200);
     EXPECT_EQ(Regional().decimalSeparator, ',');  // the point was for the export only
 
     fs::remove(Out());
