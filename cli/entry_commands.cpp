@@ -139,9 +139,9 @@ std::vector<EntryCommand> MakeEntryCommands() {
                                 a.Text("out").c_str());
                  }});
     c.push_back({"RegistreraSchema", "register-schema", "service schedule of a sold item, locally",
-                 kRegistration, {kObject, kSign, kLeftOptional, kTopOptional}, "", RunRegistration});
+                 kRegistration, {kObject, kSign, kLeftOptional, kTopOptional}, "", RunRegistration, true});
     c.push_back({"RegistreraSchemaXY", "register-schema-xy", "as register-schema, at a window position",
-                 kRegistration, {kObject, kSign, kLeft, kTop}, "", RunRegistration});
+                 kRegistration, {kObject, kSign, kLeft, kTop}, "", RunRegistration, true});
     c.push_back({"ServiceBook", "service-book", "service book of the central service",
                  kServiceBook, {kLookup, kSearch, kSign, kRestDir, kMode, kLeftOptional, kTopOptional}, "",
                  RunServiceBook});

@@ -40,6 +40,7 @@ struct EntryCommand {
     std::vector<OptionSpec> options;  // in the entry point's argument order
     std::string outputOption;         // the option naming the file it writes, if any
     std::function<void(VandrelSession*, const EntryArguments&)> call;
+    bool opensWindows = false;        // shows its windows on a display unless --no-gui
 };
 
 const std::vector<EntryCommand>& EntryCommands();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "command_line.h"
+#include "dialog_command.h"
 #include "common/codec.h"
 #include "entry_commands.h"
 #include "vandrel/vandrel.h"
@@ -92,6 +93,7 @@ void PrintProgramHelp(std::ostream& out) {
     for (const EntryCommand& c : EntryCommands())
         rows.emplace_back(c.alias.empty() ? c.entryPoint : c.alias + "  (" + c.entryPoint + ")", c.summary);
     rows.emplace_back("demo-db", "create the demo shop database and host directory");
+    rows.emplace_back("dialog", "open a touch dialog to try it: input, text or calendar (vandrel dialog --help)");
     PrintOptionTable(out, rows);
     out << "\nOptions of every command:\n";
     PrintCommonOptions(out);
@@ -241,7 +243,9 @@ int RunEntryCommand(const CommandLine& line, const EntryCommand& command) {
     }
     CheckOptions(line, command);
     ApplyRegionalOptions(line);
-    VandrelSetUserInterface(line.Has("gui") && !line.Has("no-gui") ? VANDREL_UI_WINDOWS : VANDREL_UI_CONSOLE);
+    // A command that is a window (the service book) uses the display when there is one.
+    const bool gui = !line.Has("no-gui") && (line.Has("gui") || command.opensWindows);
+    VandrelSetUserInterface(!gui ? VANDREL_UI_CONSOLE : line.Has("gui") ? VANDREL_UI_WINDOWS : VANDREL_UI_AUTOMATIC);
 
     const std::string hostDirectory = LibraryText("host-dir", line.Value("host-dir").value_or(kDefaultHostDirectory));
     const std::string connection = line.Value("db").value_or(kDefaultDatabase);
@@ -286,6 +290,7 @@ int Run(const std::vector<std::string>& args) {
         return 1;
     }
 #endif
+    if (!args.empty() && args[0] == "dialog") return RunDialogCommand({args.begin() + 1, args.end()});
     const CommandLine line = ParseCommandLine(args, kFlags);
     if (line.command.empty()) {
         if (line.Has("version")) {

@@ -7,6 +7,8 @@
 #include "invoices/visma_collector.h"
 #include "purply/purply_export.h"
 #include "saft/saft_export.h"
+#include "servicebook/central_sync.h"
+#include "servicebook/local_registration.h"
 
 namespace vandrel::api {
 
@@ -19,6 +21,8 @@ Routines BuiltRoutines() {
     r.exportSales = &flatfile::ExportSales;
     r.exportSalesPerDay = &flatfile::ExportSalesPerDay;
     r.exportSaft = &saft::ExportSAFT;
+    r.runLocalRegistration = &servicebook::RunLocalRegistration;
+    r.runServiceBook = &servicebook::RunServiceBook;
     r.purplyExportTransactions = &purply::PurplyExportTransactions;
     return r;
 }

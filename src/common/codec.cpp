@@ -108,4 +108,26 @@ std::string Utf8Prefix(std::string_view utf8, std::size_t maxBytes) {
     return std::string(utf8.substr(0, cut));
 }
 
+std::u16string Cp1252ToUtf16(std::string_view ansi) {
+    std::u16string out;
+    out.reserve(ansi.size());
+    for (const char c : ansi) out += static_cast<char16_t>(Cp1252ToCodePoint(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string Utf16ToCp1252(std::u16string_view utf16, char replacement) {
+    std::string utf8;
+    for (std::size_t i = 0; i < utf16.size(); ++i) {
+        char32_t cp = utf16[i];
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (utf16[++i] - 0xDC00);
+        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+            utf8 += replacement;
+            continue;
+        }
+        AppendUtf8(utf8, cp);
+    }
+    return Utf8ToCp1252(utf8, replacement);
+}
+
 }  // namespace vandrel

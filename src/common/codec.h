@@ -18,6 +18,11 @@ std::string Cp1252ToUtf8(std::string_view ansi);
 // sequence, becomes `replacement`.
 std::string Utf8ToCp1252(std::string_view utf8, char replacement = '?');
 
+// Windows-1252 to UTF-16 (every character is one unit), and back: a character the code page
+// cannot hold, or a lone surrogate, becomes `replacement`. For interfaces that speak UTF-16.
+std::u16string Cp1252ToUtf16(std::string_view ansi);
+std::string Utf16ToCp1252(std::u16string_view utf16, char replacement = '?');
+
 // True when the bytes are well-formed UTF-8.
 bool IsValidUtf8(std::string_view bytes);
 

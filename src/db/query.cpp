@@ -26,6 +26,39 @@ void Query::Close() {
 
 void Query::Clear() { lines_.clear(); }
 
+void OpenStatement(Query& query, const std::vector<std::string>& lines) {
+    query.Close();
+    query.Clear();
+    for (const std::string& line : lines) query.Add(line);
+    query.Open();
+}
+
+void ExecStatement(Query& query, const std::vector<std::string>& lines) {
+    query.Close();
+    query.Clear();
+    for (const std::string& line : lines) query.Add(line);
+    query.ExecSQL();
+}
+
+void InTransaction(const std::function<void()>& work) {
+    InTransaction(ResolveDatabase("Database")->connection(), work);
+}
+
+void InTransaction(Connection& connection, const std::function<void()>& work) {
+    connection.Run("BEGIN TRANSACTION", false);
+    try {
+        work();
+    } catch (...) {
+        try {
+            connection.Run("ROLLBACK", false);
+        } catch (const DatabaseError&) {
+            // The engine may have rolled back already; the work's error is the one to report.
+        }
+        throw;
+    }
+    connection.Run("COMMIT", false);
+}
+
 void Query::Add(std::string line) { lines_.push_back(std::move(line)); }
 
 std::string Query::Text() const {
@@ -41,13 +74,6 @@ void Query::Open() {
     Close();
     result_ = ResolveDatabase(databaseName_)->connection().Run(Text(), true);
     active_ = true;
-}
-
-void Query::OpenStatement(std::initializer_list<std::string> lines) {
-    Close();
-    Clear();
-    for (const std::string& line : lines) Add(line);
-    Open();
 }
 
 void Query::ExecSQL() {

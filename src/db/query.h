@@ -3,7 +3,7 @@
 //   Close(); Clear(); Add(line)…; Open() or ExecSQL(); read fields; Next() until Eof(); Close().
 // The statement sent is the lines joined by CR LF. Texts are Windows-1252.
 #include <cstdint>
-#include <initializer_list>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,8 +47,6 @@ public:
     std::string Text() const;            // the lines joined by CR LF, as sent
 
     void Open();                         // a statement that returns rows
-    // The whole cycle for a statement that returns rows: close, clear, add the lines, open.
-    void OpenStatement(std::initializer_list<std::string> lines);
     void ExecSQL();                      // a statement that returns none
 
     bool Active() const { return active_; }
@@ -79,6 +77,15 @@ private:
     mutable std::vector<Value> current_;
     mutable std::size_t unpackedRow_ = static_cast<std::size_t>(-1);
 };
+
+// One statement on a query: closed, cleared, the lines added, then opened (rows) or executed.
+void OpenStatement(Query& query, const std::vector<std::string>& lines);
+void ExecStatement(Query& query, const std::vector<std::string>& lines);
+
+// Runs the work in one transaction on the connection (without one: on the session behind
+// "Database"): committed when it returns, rolled back when it raises (the error travels on).
+void InTransaction(Connection& connection, const std::function<void()>& work);
+void InTransaction(const std::function<void()>& work);
 
 // The column text form of one value (see Field::AsString).
 std::string ValueText(const Value& value);

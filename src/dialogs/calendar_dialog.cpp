@@ -150,8 +150,13 @@ CalendarWindow::CalendarWindow(QWidget* owner, double startDate)
         {"bu_ManPlus", "M\xE5n +", 237, 36, [this] { SetDate(AddMonths(date_, 1)); }},
         {"bu_ArPlus", "\xC5r +", 274, 36, [this] { SetDate(AddYears(date_, 1)); }},
     };
+    // The narrow step buttons need their whole width for the caption.
+    setStyleSheet(styleSheet() + QStringLiteral("QPushButton { padding: 0px; }"));
+    QFont small = font();
+    small.setPixelSize(12);
     for (const ButtonSpec& spec : buttons) {
         auto* button = new QPushButton(ToQString(spec.caption), this);
+        button->setFont(small);
         button->setObjectName(QString::fromLatin1(spec.name));
         button->setGeometry(spec.left, 228, spec.width, 40);
         button->setAutoDefault(false);
@@ -180,13 +185,10 @@ CalendarWindow::CalendarWindow(QWidget* owner, double startDate)
     connect(days_, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
         if (redrawing_) return;
         const int day = DayInCell(row, column);
-        if (day == 0) return;
-        SetDate(EncodeDate(year_, month_, day));
+        // A cell without a day cannot be chosen: the date's cell stays the current one.
+        SetDate(day ? EncodeDate(year_, month_, day) : date_);
     });
     connect(days_, &QTableWidget::cellEntered, this, [this](int row, int column) { ShowHint(row, column); });
-    connect(days_, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
-        if (DayInCell(row, column) != 0) ConfirmOk();
-    });
 
     SetDate(IsValidDateValue(startDate) ? std::floor(startDate) : Today());
 }
@@ -278,6 +280,16 @@ void CalendarWindow::ShowHint(int row, int column) {
 
 bool CalendarWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == days_->viewport() && event->type() == QEvent::Leave) hint_->hide();
+    // A double-click on a day is OK. Watched here: the click before it has already laid the
+    // month out again, which the grid's own double-click signal does not survive.
+    if (watched == days_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        const QModelIndex cell = days_->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        if (cell.isValid() && DayInCell(cell.row(), cell.column()) != 0) {
+            SetDate(EncodeDate(year_, month_, DayInCell(cell.row(), cell.column())));
+            ConfirmOk();
+            return true;
+        }
+    }
     return QDialog::eventFilter(watched, event);
 }
 
@@ -295,6 +307,7 @@ void CalendarWindow::ConfirmOk() {
 
 bool CalendarDialog(CalendarResult& result, double startDate) {
     CalendarWindow window(DialogOwner(), startDate);
+    BelongToHost(window);
     // Centred on the screen of the window it belongs to.
     window.adjustSize();
     ui::PlaceWindow(&window, -1, -1);

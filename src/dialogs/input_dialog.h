@@ -4,6 +4,10 @@
 // exports ask for their dates with it. Texts are Windows-1252.
 #include <string>
 
+#include "ui/ui.h"
+
+class QWidget;
+
 namespace vandrel::dialogs {
 
 // A field specification: fields separated by kFieldSeparator, the attributes of a field by
@@ -11,12 +15,13 @@ namespace vandrel::dialogs {
 // check box ("J" ticks it), "A" letters, "N" digits, "L" hidden text, "D" masked date, "Q"
 // date when filled, "R" date always, "T" time, "H" time as hh:mm, any other plain text.
 // Two "R" fields (a period) bring the period buttons.
-inline constexpr char kAttributeSeparator = '\x01';
-inline constexpr char kFieldSeparator = '\x02';
+using ui::kAttributeSeparator;
+using ui::kFieldSeparator;
 
 // Shows the dialog modally with the caption. After OK: every field's value followed by
 // kFieldSeparator, in the specification's order (check boxes "J" or "N"), cleaned of
 // apostrophes and back quotes. After cancel: the empty text. Needs the application's windows.
-std::string InputDialog(const std::string& caption, const std::string& fieldSpecification);
+// The dialog opens over `owner`, or without one over the window in front.
+std::string InputDialog(const std::string& caption, const std::string& fieldSpecification, QWidget* owner = nullptr);
 
 }  // namespace vandrel::dialogs

@@ -11,6 +11,7 @@ class QPushButton;
 namespace vandrel::dialogs {
 
 class OnScreenKeyboard : public QWidget {
+    Q_OBJECT
 public:
     // Index of the Enter key in the keys' order (see touch_keyboard.cpp).
     static constexpr int kEnterKey = 26;

@@ -37,8 +37,15 @@ QWidget* DialogOwner() {
     return QApplication::activeWindow();
 }
 
+void BelongToHost(QWidget& dialog) {
+    if (auto* windows = dynamic_cast<ui::QtUi*>(&ui::CurrentUi())) windows->OwnByHost(dialog);
+}
+
 void TypeIntoFocus(int key, const QString& text, Qt::KeyboardModifiers modifiers) {
+    // The focused control; while a keyboard window is in front, the one of the dialog below.
     QWidget* target = QApplication::focusWidget();
+    if (!target)
+        if (QWidget* modal = QApplication::activeModalWidget()) target = modal->focusWidget();
     if (!target) return;
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
     QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);

@@ -21,6 +21,10 @@ QPushButton* MakeKey(const QString& caption, QWidget* parent, int left, int top,
 // Throws when the process cannot show windows.
 QWidget* DialogOwner();
 
+// A dialog without a parent window belongs to the host's window when that is a window of
+// another process, so that it stays in front of it.
+void BelongToHost(QWidget& dialog);
+
 // Sends a key press and release to the focused control, as if typed.
 void TypeIntoFocus(int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 

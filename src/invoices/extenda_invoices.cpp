@@ -66,7 +66,7 @@ void CreatedStamp(std::string& date, std::string& time) {
 // the lookup fails.
 void DimensionCodes(db::Query& q, std::string& dim1, std::string& dim2) {
     try {
-        q.OpenStatement({"Select * from KontoBenamning where Benamning Like('%\" 2 \"%') "});
+        db::OpenStatement(q, {"Select * from KontoBenamning where Benamning Like('%\" 2 \"%') "});
         if (!q.Eof()) {
             const std::string name = q.AsString("Benamning");
             dim1 = GetField(name, 1, '"');
@@ -143,7 +143,7 @@ void WriteInvoiceLines(XmlLineWriter& xml, db::Query& q, const InvoiceContext& i
 // Net and VAT of the invoice's lines by rate and sales account. Lines without an article
 // group count under rate 0 with no account, so that the VAT lines add up to the invoice.
 void WriteVatBreakdown(XmlLineWriter& xml, db::Query& q, const InvoiceContext& invoice) {
-    q.OpenStatement({"select Sum(FR.Netto) Netto, Sum(FR.Moms) VAT, IsNull(V.Moms, 0) Moms, IsNull(V.IKONTO, '') IKONTO "
+    db::OpenStatement(q, {"select Sum(FR.Netto) Netto, Sum(FR.Moms) VAT, IsNull(V.Moms, 0) Moms, IsNull(V.IKONTO, '') IKONTO "
                      " from fakturarader FR left outer join Vargrupp V on (V.GruppID = FR.Varugrupp)"
                      " where FR.lopnrFaktura=" + invoice.runningNumber,
                      "Group by IsNull(V.Moms, 0), IsNull(V.IKONTO, '')",
@@ -184,7 +184,7 @@ void ExportInvoices_XML_Extenda(TF_Vandrel& window, const std::string& cashRegis
                  "\" CreatedTime=\"" + createdTime + "\">");
 
         db::Query& q = window.qu_Details;
-        q.OpenStatement({"Select KtoExpAvg from Foretag"});
+        db::OpenStatement(q, {"Select KtoExpAvg from Foretag"});
         const std::string feeAccount = q.AsString("KtoExpAvg");
         q.Close();
 
@@ -234,7 +234,7 @@ void ExportInvoices_XML_Extenda(TF_Vandrel& window, const std::string& cashRegis
             xml.Start(6, "Invoices");
 
             // The customer's columns come first: LopNr_1 is the invoice's running number.
-            head.OpenStatement({"Select * from Faktura where LopNr=" + SqlNumber(q.AsString("LopNr_1"), "The invoice running number")});
+            db::OpenStatement(head, {"Select * from Faktura where LopNr=" + SqlNumber(q.AsString("LopNr_1"), "The invoice running number")});
             invoice.runningNumber = SqlNumber(head.AsString("LopNr"), "The invoice running number");
             invoice.exportInvoice = head.AsString("Export") != "N";
             xml.Start(8, "Invoice");

@@ -69,7 +69,7 @@ std::string DayMonthYear(const db::Field& field) {
 // The credited invoice's number; empty when it cannot be found.
 std::string CreditedInvoiceNumber(db::Query& q, const std::string& creditedRunningNumber) {
     try {
-        q.OpenStatement({"Select Nr from Faktura where LopNr = " + SqlNumber(creditedRunningNumber, "Credited invoice")});
+        db::OpenStatement(q, {"Select Nr from Faktura where LopNr = " + SqlNumber(creditedRunningNumber, "Credited invoice")});
         std::string number = q.AsString("Nr");
         q.Close();
         return number;
@@ -100,7 +100,7 @@ void ExportInvoiceVismaCollector(TF_Vandrel& window, const std::string& invoiceN
     db::Query& q = window.qu_Details;
 
     // An invoice that is not there, or has no customer, is nothing to hand over.
-    q.OpenStatement({"Select Count(*) Antal from Faktura F, KundRegister K where F.LopNr=" + invoice,
+    db::OpenStatement(q, {"Select Count(*) Antal from Faktura F, KundRegister K where F.LopNr=" + invoice,
                      "And K.LopNr = F.LopNrKund"});
     const bool exists = q.AsInteger("Antal") > 0;
     q.Close();
@@ -175,7 +175,7 @@ void ExportInvoiceVismaCollector(TF_Vandrel& window, const std::string& invoiceN
     const double toPay = q.AsFloat("AttBetala");
     q.Close();
 
-    q.OpenStatement({"select FR.*, VG.*, K.Enhet from fakturaRader FR",
+    db::OpenStatement(q, {"select FR.*, VG.*, K.Enhet from fakturaRader FR",
                      "Left outer join Vargrupp VG on (VG.GRuppID = FR.Varugrupp)",
                      "Left outer join Konfektyr K on (K.Varukod = FR.Varukod)",
                      "where FR.LopNrFaktura = " + SqlNumber(runningNumber, "The invoice running number")});

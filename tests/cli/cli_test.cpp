@@ -159,6 +159,36 @@ TEST_F(CliTest, WindowsAskedForWithoutADisplayIsOneLine) {
     EXPECT_TRUE(Has(stale.output, "No display")) << stale.output;
 }
 
+TEST_F(CliTest, ServiceBookWithoutADisplayOrWithABadKeyIsOneLine) {
+    const std::string noDisplay = "-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM";
+    for (const std::string& flags : {std::string(), std::string(" --no-gui")}) {
+        const Outcome o = Vandrel("register-schema --db sqlite:" + shop + " --object 17 --sign AB" + flags,
+                                  dir.path().string(), flags.empty() ? noDisplay : "");
+        EXPECT_EQ(o.exitCode, 1) << flags;
+        EXPECT_EQ(o.Lines(), 1) << o.output;
+        EXPECT_TRUE(Has(o.output, "The service book window needs a display")) << o.output;
+    }
+    const Outcome key = Vandrel("register-schema --db sqlite:" + shop + " --object 17x --sign AB", dir.path().string(),
+                                noDisplay);
+    EXPECT_EQ(key.exitCode, 1);
+    EXPECT_TRUE(Has(key.output, "input error: The object key must be a whole number")) << key.output;
+}
+
+TEST_F(CliTest, CentralServiceBookTellsAMissingComponentAndNeedsADisplayToFetch) {
+    const Outcome missing = Vandrel("service-book --db sqlite:" + shop + " --search WZ1 --sign AB", dir.path().string());
+    EXPECT_EQ(missing.exitCode, 0);
+    EXPECT_EQ(missing.output, "information: Missing SorvikRest.dll!\n");
+    // Nothing pending, so the fetch is next: without a display it stops before asking the service.
+    const Outcome fetch = Vandrel("service-book --db sqlite:" + shop + " --search WZ1 --sign AB --rest-dir " +
+                                      VANDREL_BINARY_DIR "/service_component/full",
+                                  dir.path().string(), "-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "
+                                  "VANDREL_FAKE_CENTRAL=" + dir.file("central"));
+    EXPECT_EQ(fetch.exitCode, 1);
+    EXPECT_EQ(fetch.Lines(), 1) << fetch.output;
+    EXPECT_TRUE(Has(fetch.output, "The service book window needs a display")) << fetch.output;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("central") + "/calls.log"));
+}
+
 TEST_F(CliTest, DefaultDatabaseIsTheDemoShopAndItsAbsenceIsExplained) {
     const Outcome o = Vandrel("saft --from 2024-01-01 --to 2024-12-31 --out x.xml", dir.path().string());
     EXPECT_NE(o.exitCode, 0);
@@ -358,6 +388,53 @@ TEST_F(CliTest, DemoShopInvoiceFiles) {
         EXPECT_TRUE(Has(help.output, VANDREL_BINARY_DIR "/bin/")) << help.output;
     }
     EXPECT_TRUE(Has(Vandrel("invoices-extenda --help").output, "XML_INVOICE_DETAIL.TXT"));
+}
+
+}  // namespace
+}  // namespace vandrel
+
+namespace vandrel {
+namespace {
+
+// vandrel dialog: each touch dialog opened offscreen, a button pressed by name, the result
+// printed; the mistakes a person makes trying it.
+TEST_F(CliTest, DialogCommandPrintsWhatTheDialogGivesBack) {
+    const std::string offscreen = "QT_QPA_PLATFORM=offscreen";
+    const struct {
+        const char* arguments;
+        int exitCode;
+        const char* output;
+    } cases[] = {
+        {"dialog calendar --date 2025-06-21 --click bu_OK", 0, "2025-06-21 week 25\n"},
+        {"dialog calendar --date 20210101 --click bu_OK", 0, "2021-01-01 week 53\n"},
+        {"dialog calendar --date 2025-06-21 --click bu_DagPlus --screenshot calendar.png", 1, "closed without a date"},
+        {"dialog input --fields 'Från|R|10|2025-01-05;Till|R|10|20250131;Moms|C|1|J' --click bu_OK", 0,
+         "2025-01-05\n2025-01-31\nJ\n"},
+        {"dialog input --click bu_Avbryt", 1, "vandrel dialog input: cancelled"},
+        {"dialog text --value \"Hej 'du'\" --click bu_OK", 0, "Hej du\n"},
+        {"dialog text --value Hej --clear-on-cancel --click bu_Avbryt", 0, "\n"},
+        {"dialog calendar --date 2025-13-01", 2, "--date takes a date such as 2025-06-21"},
+        {"dialog calendar --fields x", 2, "unknown option --fields for dialog calendar"},
+        {"dialog keyboard", 2, "is none of input, text, calendar"},
+        {"dialog text --max-length many", 2, "--max-length takes a whole number"},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = Vandrel(c.arguments, dir.path().string(), offscreen);
+        EXPECT_EQ(o.exitCode, c.exitCode) << c.arguments << "\n" << o.output;
+        EXPECT_TRUE(Has(o.output, c.output)) << c.arguments << "\n" << o.output;
+    }
+    EXPECT_GT(std::filesystem::file_size(dir.file("calendar.png")), 1000u);
+
+    const Outcome help = Vandrel("dialog --help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(Has(help.output, "vandrel dialog input|text|calendar"));
+}
+
+TEST_F(CliTest, DialogCommandWithoutADisplaySaysSo) {
+    const Outcome o = Vandrel("dialog calendar", dir.path().string(), "-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM");
+    EXPECT_EQ(o.exitCode, 1);
+    EXPECT_TRUE(Has(o.output, "no display to show the dialog on")) << o.output;
+    EXPECT_EQ(o.Lines(), 1);
 }
 
 }  // namespace

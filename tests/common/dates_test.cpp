@@ -163,6 +163,32 @@ TEST(Dates, WeekdayNamesAndTheDateNumber) {
     EXPECT_EQ(h * 10000 + mi * 100 + s, 180000);
 }
 
+TEST(Dates, IsoWeeksAtYearEndsAndWeekdays) {
+    const struct {
+        int y, m, d, week;
+    } cases[] = {
+        {2021, 1, 1, 53},  {2021, 1, 3, 53},  {2021, 1, 4, 1},   {2024, 12, 31, 1}, {2024, 12, 29, 52},
+        {2020, 12, 31, 53}, {2026, 1, 1, 1},  {2027, 1, 1, 53},  {2025, 6, 21, 25}, {2016, 1, 1, 53},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsoWeekNumber(EncodeDate(c.y, c.m, c.d)), c.week) << c.y << "-" << c.m << "-" << c.d;
+    // Sunday 1 to Saturday 7; day 0, 1899-12-30, was a Saturday.
+    EXPECT_EQ(DayOfWeek(0), 7);
+    EXPECT_EQ(DayOfWeek(EncodeDate(2025, 6, 22)), 1);
+    EXPECT_EQ(DayOfWeek(EncodeDate(2025, 6, 18)), 4);
+    EXPECT_EQ(DayOfWeek(EncodeDate(1800, 1, 1)), 4);  // before day 0
+}
+
+// Tests fix today; every rule that reads it follows.
+TEST(Dates, TodayCanBeFixed) {
+    SetToday(EncodeDate(2024, 2, 10));
+    EXPECT_EQ(Today(), EncodeDate(2024, 2, 10));
+    EXPECT_EQ(CheckDate("5"), EncodeDate(2024, 2, 5));
+    EXPECT_EQ(DaysInMonth(2), 29);
+    SetToday(std::nullopt);
+    EXPECT_NE(Today(), EncodeDate(2024, 2, 10));
+}
+
 // A period bound typed with the regional settings (or in ISO form) reaches SQL as yyyy-mm-dd,
 // so that it neither widens nor empties the period; anything else is refused with the forms.
 TEST(Dates, PeriodDateForSqlReadsTheRegionalFormAndIso) {

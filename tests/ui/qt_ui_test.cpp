@@ -188,28 +188,31 @@ TEST(QtUiTest, AskReturnsTheAnswerOrNothingWhenCancelled) {
     EXPECT_EQ(ui.Ask({"Datum", "Till datum", ""}), std::nullopt);
 }
 
-TEST(QtUiTest, InputDialogGivesEachFieldsValueOrNothingWhenCancelled) {
+// The Qt Ui asks with the touch input dialog of the tills (its own tests are in
+// tests/dialogs): what is typed comes back field by field, nothing after cancel.
+TEST(QtUiTest, InputDialogIsTheTouchInputDialog) {
     QtUi ui;
     const std::string spec = "Fr\xE5n datum\x01R\x01" "10\x01\x02Until date\x01R\x01" "10\x01" "2024-01-31\x02Med\x01" "C\x01" "1\x01J";
     OnNextModal([](QWidget* modal) {
-        EXPECT_EQ(modal->objectName(), "TF_InmDlg");
+        EXPECT_EQ(modal->objectName(), "F_InmDlg");
         EXPECT_EQ(modal->windowTitle(), "Enter date");
-        auto* from = modal->findChild<QLineEdit*>("Field1");
-        auto* until = modal->findChild<QLineEdit*>("Field2");
-        auto* with = modal->findChild<QCheckBox*>("Field3");
-        ASSERT_TRUE(from && until && with);
-        EXPECT_EQ(from->maxLength(), 10);
-        EXPECT_EQ(until->text(), "2024-01-31");
-        EXPECT_TRUE(with->isChecked());
-        from->setText(QString::fromUtf8("2024-1-1 ö"));
-        with->setChecked(false);
-        qobject_cast<QDialog*>(modal)->accept();
+        EXPECT_NE(modal->findChild<QWidget*>("pa_Period"), nullptr);  // two dates: a period
+        const auto entries = modal->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly);
+        const auto boxes = modal->findChildren<QCheckBox*>();
+        ASSERT_EQ(entries.size(), 2);
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_EQ(entries[0]->maxLength(), 10);
+        EXPECT_EQ(entries[1]->text(), "2024-01-31");
+        EXPECT_TRUE(boxes[0]->isChecked());
+        entries[0]->setText("20240101");
+        boxes[0]->setChecked(false);
+        modal->findChild<QPushButton*>("bu_OK")->click();
     });
-    EXPECT_EQ(ui.InputDialog("Enter date", spec), "2024-1-1 \xF6\x02" "2024-01-31\x02N\x02");
+    EXPECT_EQ(ui.InputDialog("Enter date", spec), "2024-01-01\x02" "2024-01-31\x02N\x02");
 
     OnNextModal([](QWidget* modal) {
-        modal->findChild<QLineEdit*>("Field1")->setText("2024-01-01");
-        qobject_cast<QDialog*>(modal)->reject();
+        modal->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly).front()->setText("2024-01-01");
+        modal->findChild<QPushButton*>("bu_Avbryt")->click();
     });
     EXPECT_EQ(ui.InputDialog("Enter date", spec), "");
 }

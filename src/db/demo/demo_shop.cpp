@@ -16,6 +16,7 @@
 #include "common/codec.h"
 #include "db/demo/demo_rows.h"
 #include "db/demo/host_schema_sql.h"
+#include "db/query.h"
 
 namespace vandrel::demo {
 namespace {
@@ -1095,7 +1096,7 @@ private:
 void MakeDemoShop(db::Session& session, const DemoOptions& options) {
     // One transaction for the schema and the rows: one commit, not one per statement.
     db::Connection& connection = session.connection();
-    InTransaction(connection, [&] {
+    db::InTransaction(connection, [&] {
         RunHostSchema(connection);
         ShopGenerator(connection, options).Run();
     });

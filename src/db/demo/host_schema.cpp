@@ -1,5 +1,6 @@
 #include "db/demo/demo_shop.h"
 #include "db/demo/host_schema_sql.h"
+#include "db/query.h"
 
 #include <sstream>
 
@@ -42,23 +43,9 @@ void RunHostSchema(db::Connection& connection) {
     for (const std::string& statement : HostSchemaStatements()) connection.Run(statement, false);
 }
 
-void InTransaction(db::Connection& connection, const std::function<void()>& work) {
-    connection.Run("BEGIN TRANSACTION", false);
-    try {
-        work();
-    } catch (...) {
-        try {
-            connection.Run("ROLLBACK", false);
-        } catch (...) {
-        }
-        throw;
-    }
-    connection.Run("COMMIT", false);
-}
-
 void ApplyHostSchema(db::Session& session) {
     // One transaction: one commit for the whole schema, not one per table.
-    InTransaction(session.connection(), [&] { RunHostSchema(session.connection()); });
+    db::InTransaction(session.connection(), [&] { RunHostSchema(session.connection()); });
 }
 
 }  // namespace vandrel::demo

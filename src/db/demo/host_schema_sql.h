@@ -17,7 +17,4 @@ std::vector<std::string> HostSchemaStatements();
 // Runs the statements on the connection, in whatever transaction is open.
 void RunHostSchema(db::Connection& connection);
 
-// Runs the work in one transaction, rolled back when it raises.
-void InTransaction(db::Connection& connection, const std::function<void()>& work);
-
 }  // namespace vandrel::demo

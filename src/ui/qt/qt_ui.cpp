@@ -1,14 +1,10 @@
 #include "ui/qt/qt_ui.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QCoreApplication>
-#include <QDialogButtonBox>
-#include <QFormLayout>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QScreen>
@@ -23,6 +19,7 @@
 
 #include "common/codec.h"
 #include "common/errors.h"
+#include "dialogs/input_dialog.h"
 #include "ui/console_ui.h"
 #include "ui/qt/qt_text.h"
 
@@ -240,52 +237,9 @@ std::optional<std::string> QtUi::Ask(const Prompt& prompt) {
     return FromQString(dialog.textValue());
 }
 
-// A plain form for the input dialog: one row per field (a check box for type C, else a line
-// entry of the field's size), OK and Avbryt. The touch dialog with keypad and period buttons
-// replaces it behind the same call.
+// The touch input dialog of the tills, with its keypad and period buttons.
 std::string QtUi::InputDialog(const std::string& caption, const std::string& fieldSpecification) {
-    const std::vector<InputField> fields = ParseFieldSpecification(fieldSpecification);
-    QDialog dialog(DialogParent());
-    dialog.setObjectName(QStringLiteral("TF_InmDlg"));
-    dialog.setWindowTitle(ToQString(caption));
-    auto* form = new QFormLayout(&dialog);
-    std::vector<QWidget*> entries;
-    for (const InputField& f : fields) {
-        QWidget* entry = nullptr;
-        if (f.type == "C") {
-            auto* box = new QCheckBox(&dialog);
-            box->setChecked(f.initial == "J");
-            entry = box;
-        } else {
-            auto* edit = new QLineEdit(ToQString(f.initial), &dialog);
-            if (f.size > 0) {
-                edit->setMaxLength(f.size);
-                edit->setMinimumWidth(std::max(30, f.size * edit->fontMetrics().horizontalAdvance(QLatin1Char('K'))));
-            }
-            if (f.type == "L") edit->setEchoMode(QLineEdit::Password);
-            entry = edit;
-        }
-        entry->setObjectName(QStringLiteral("Field%1").arg(entries.size() + 1));
-        form->addRow(ToQString(f.label), entry);
-        entries.push_back(entry);
-    }
-    auto* buttons = new QDialogButtonBox(&dialog);
-    buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("&Avbryt"), QDialogButtonBox::RejectRole);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    form->addRow(buttons);
-    if (!entries.empty()) entries.front()->setFocus();
-    OwnByHost(dialog);
-    if (dialog.exec() != QDialog::Accepted) return {};
-    std::vector<std::string> values;
-    for (QWidget* entry : entries) {
-        if (auto* box = qobject_cast<QCheckBox*>(entry))
-            values.push_back(box->isChecked() ? "J" : "N");
-        else
-            values.push_back(FromQString(static_cast<QLineEdit*>(entry)->text()));
-    }
-    return InputDialogResult(values);
+    return dialogs::InputDialog(caption, fieldSpecification, DialogParent());
 }
 
 std::shared_ptr<Ui> MakeQtOrConsoleUi() {
