@@ -1,5 +1,6 @@
 #include "demo_db_command.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +11,8 @@
 #include <string>
 
 #include "common/codec.h"
+#include "common/interrupt_cleanup.h"
+#include "common/paths.h"
 #include "db/demo/demo_shop.h"
 #include "db/session.h"
 
@@ -31,7 +34,8 @@ void PrintHelp(std::ostream& out) {
            "  --receipts N     number of receipts (default 2000)\n"
            "  --seed S         seed; a seed always gives the same shop (default 1)\n"
            "  --host-dir DIR   also write the demo host directory to DIR\n"
-           "  --force          replace an existing database file\n"
+           "  --force          replace an existing database file and the files of the\n"
+           "                   host directory (without it they are kept)\n"
            "  --help           this help\n";
 }
 
@@ -115,13 +119,10 @@ int RunDemoDbCommand(const std::vector<std::string>& args) {
             std::cerr << "vandrel demo-db: \"" << a.path << "\" is not a file\n";
             return 1;
         }
-        if (fs::exists(path, error) && fs::file_size(path, error) > 0) {
-            if (!a.force) {
-                std::cerr << "vandrel demo-db: \"" << a.path << "\" exists already; give --force to replace it\n";
-                return 1;
-            }
-            fs::remove(path);
-            for (const char* suffix : {"-journal", "-wal", "-shm"}) fs::remove(a.path + suffix, error);
+        const bool replacing = fs::exists(path, error) && fs::file_size(path, error) > 0;
+        if (replacing && !a.force) {
+            std::cerr << "vandrel demo-db: \"" << a.path << "\" exists already; give --force to replace it\n";
+            return 1;
         }
         if (path.has_parent_path()) fs::create_directories(path.parent_path());
 
@@ -131,23 +132,42 @@ int RunDemoDbCommand(const std::vector<std::string>& args) {
             std::cerr << "vandrel demo-db: \"" << a.path << "\" holds characters outside Windows-1252\n";
             return 1;
         }
+        // The shop is built in a file of its own beside the target and renamed over it when
+        // complete: an interrupted or failed run leaves the old database (or none) as it was.
+        const std::string building = (path.has_parent_path() ? path.parent_path().string() + "/" : std::string()) + "." +
+                                     path.filename().string() + ".building";
+        const RemovedOnInterrupt removeBuilding(building), removeJournal(building + "-journal");
+        auto removeCompanions = [&](const std::string& db) {
+            for (const char* suffix : {"", "-journal", "-wal", "-shm"}) fs::remove(db + suffix, error);
+        };
+        removeCompanions(building);
         const auto start = std::chrono::steady_clock::now();
-        {
-            auto session = db::Session::Open("sqlite:" + libraryPath);
+        try {
+            auto session = db::Session::Open("sqlite:" + LibraryPath(building));
             demo::MakeDemoShop(*session, a.options);
+        } catch (...) {
+            removeCompanions(building);
+            throw;
         }
+        // The old database's journal files would be taken for the new one's.
+        for (const char* suffix : {"-journal", "-wal", "-shm"}) fs::remove(a.path + suffix, error);
+        fs::rename(building, path);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         char took[32];
         std::snprintf(took, sizeof took, "%.1f", seconds);
         std::cout << "Wrote the demo shop " << a.path << ": " << a.options.receipts << " receipts of 2024 on three tills, seed "
                   << a.options.seed << " (" << took << " s)\n";
         if (a.hostDirectory) {
-            demo::MakeDemoHostDirectory(*a.hostDirectory);
+            const std::vector<std::string> kept = demo::MakeDemoHostDirectory(*a.hostDirectory, a.force);
             const fs::path dir(*a.hostDirectory);
-            std::cout << "Wrote the demo host directory " << *a.hostDirectory << ":\n"
-                      << "  " << (dir / "tembra.ini").string() << "\n";
+            std::cout << "Wrote the demo host directory " << *a.hostDirectory << ":\n";
+            std::vector<std::string> files = {(dir / "tembra.ini").string()};
             for (const char* name : {"ARTIKLAR", "FORSALJNING", "DAGSFORSALJNING"})
-                std::cout << "  " << (dir / "EXPORT" / name / "utdata.txt").string() << "\n";
+                files.push_back((dir / "EXPORT" / name / "utdata.txt").string());
+            for (const std::string& file : files) {
+                const bool wasKept = std::find(kept.begin(), kept.end(), file) != kept.end();
+                std::cout << "  " << file << (wasKept ? " (kept as it was; --force replaces it)" : "") << "\n";
+            }
         }
         return 0;
     } catch (const std::exception& e) {

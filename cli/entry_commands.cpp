@@ -155,9 +155,12 @@ std::vector<EntryCommand> MakeEntryCommands() {
                  [](VandrelSession* s, const EntryArguments&) { ShowPeopleCounter(kNoWindow, s, nullptr); }});
     c.push_back({"ExportXMLJournal", "journal", "Swedish journal-memory file of a period",
                  "Writes the journal-memory export (XML) of a date range for one register.",
-                 {kFrom, kTo, kOutFile, {"terminal", "N", "terminal number of the requesting register", true, true}},
+                 {kFrom, kTo, kOutFile, {"terminal", "N", "terminal number of the requesting register", true, true},
+                  {"model-family", "TEXT", "register model family (a Sharp family names the model by its code)", false},
+                  {"model-code", "TEXT", "register model code", false}},
                  "out",
                  [](VandrelSession* s, const EntryArguments& a) {
+                     VandrelSetJournalModel(a.Text("model-family").c_str(), a.Text("model-code").c_str());
                      ExportXMLJournal(kNoWindow, s, nullptr, a.Text("from").c_str(), a.Text("to").c_str(),
                                       a.Text("out").c_str(), a.Int("terminal"));
                  }});

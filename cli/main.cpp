@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "check_db_command.h"
 #include "command_line.h"
 #include "dialog_command.h"
 #include "common/codec.h"
+#include "common/dates.h"
+#include "common/errors.h"
 #include "entry_commands.h"
 #include "vandrel/vandrel.h"
 
@@ -94,6 +97,7 @@ void PrintProgramHelp(std::ostream& out) {
         rows.emplace_back(c.alias.empty() ? c.entryPoint : c.alias + "  (" + c.entryPoint + ")", c.summary);
     rows.emplace_back("demo-db", "create the demo shop database and host directory");
     rows.emplace_back("dialog", "open a touch dialog to try it: input, text or calendar (vandrel dialog --help)");
+    rows.emplace_back("check-db", "list the rows the exports cannot see; --fix-dates repairs the dates");
     PrintOptionTable(out, rows);
     out << "\nOptions of every command:\n";
     PrintCommonOptions(out);
@@ -200,8 +204,9 @@ VandrelSession* OpenDatabase(const std::string& connection) {
     return session;
 }
 
-// The file an export wrote: identified by inode and time, so that an old file of the same
-// name that the export left alone does not count.
+// The output file before and after the call: an export that ended normally but wrote
+// nothing (a question cancelled) has not done what was asked. Success itself is the
+// routine's to say (VandrelLastCallFailed), never the file system's.
 struct FileStamp {
     bool exists = false;
     ino_t inode = 0;
@@ -236,6 +241,21 @@ const char* KindText(int32_t kind) {
     }
 }
 
+// A period bound given on the command line is checked as the export will read it (the
+// regional short date format or yyyy-mm-dd), so that a typo is a command-line error before
+// anything is opened. An empty bound is left to the export (some ask for it).
+void CheckPeriodBounds(const CommandLine& line) {
+    for (const char* bound : {"from", "to"}) {
+        const auto value = line.Value(bound);
+        if (!value || value->empty()) continue;
+        try {
+            PeriodDateForSql(LibraryText(bound, *value));
+        } catch (const Error& e) {
+            throw UsageError("--" + std::string(bound) + ": " + ForTerminal(e.what()));
+        }
+    }
+}
+
 int RunEntryCommand(const CommandLine& line, const EntryCommand& command) {
     if (line.Has("help")) {
         PrintCommandHelp(std::cout, command);
@@ -243,6 +263,7 @@ int RunEntryCommand(const CommandLine& line, const EntryCommand& command) {
     }
     CheckOptions(line, command);
     ApplyRegionalOptions(line);
+    CheckPeriodBounds(line);
     // A command that is a window (the service book) uses the display when there is one.
     const bool gui = !line.Has("no-gui") && (line.Has("gui") || command.opensWindows);
     VandrelSetUserInterface(!gui ? VANDREL_UI_CONSOLE : line.Has("gui") ? VANDREL_UI_WINDOWS : VANDREL_UI_AUTOMATIC);
@@ -270,6 +291,12 @@ int RunEntryCommand(const CommandLine& line, const EntryCommand& command) {
         std::cerr << "vandrel " << line.command << ": " << KindText(kind) << ForTerminal(VandrelLastErrorMessage()) << '\n';
         return 1;
     }
+    if (VandrelLastCallFailed()) {
+        // The routine has shown its message (on stderr) already.
+        std::cerr << "vandrel " << line.command << ": stopped"
+                  << (outputPath.empty() ? "" : "; nothing was written to " + outputPath) << '\n';
+        return 1;
+    }
     if (!outputPath.empty()) {
         const FileStamp after = Stamp(outputPath);
         if (!Changed(before, after)) {
@@ -282,6 +309,7 @@ int RunEntryCommand(const CommandLine& line, const EntryCommand& command) {
 }
 
 int Run(const std::vector<std::string>& args) {
+    if (!args.empty() && args[0] == "check-db") return RunCheckDbCommand({args.begin() + 1, args.end()});
 #ifdef VANDREL_HAVE_DEMO_DB
     if (!args.empty() && args[0] == "demo-db") return RunDemoDbCommand({args.begin() + 1, args.end()});
 #else

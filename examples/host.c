@@ -14,11 +14,15 @@
 
 #include <vandrel/vandrel.h>
 
-/* The entry points return nothing: a failure is read back as the library's last error. */
+/* The entry points return nothing: a failure is read back from the library. An export that
+ * stopped with a message of its own has shown it already and passes no error on. */
 static int failed(const char* what) {
-    if (VandrelLastErrorKind() == VANDREL_ERROR_NONE) return 0;
-    fprintf(stderr, "%s failed (kind %d): %s\n", what, (int)VandrelLastErrorKind(),
-            VandrelLastErrorMessage());
+    if (!VandrelLastCallFailed()) return 0;
+    if (VandrelLastErrorKind() == VANDREL_ERROR_NONE)
+        fprintf(stderr, "%s stopped (its message has been shown)\n", what);
+    else
+        fprintf(stderr, "%s failed (kind %d): %s\n", what, (int)VandrelLastErrorKind(),
+                VandrelLastErrorMessage());
     return 1;
 }
 

@@ -3,6 +3,7 @@
 // book's windows behind its flows.
 #include "api/routines.h"
 #include "peoplecounter/qt/people_counter_window.h"
+#include "servicebook/qt/article_number_prompt.h"
 #include "servicebook/qt/blankett_window.h"
 #include "servicebook/qt/transfer_window.h"
 #include "ui/qt/qt_ui.h"
@@ -13,6 +14,7 @@ const bool kDefaultUiInstalled = [] {
     vandrel::ui::SetDefaultUiFactory(&vandrel::ui::MakeQtOrConsoleUi);
     vandrel::servicebook::InstallBlankettWindow();
     vandrel::servicebook::InstallTransferWindow();
+    vandrel::servicebook::InstallArticleNumberPrompt();
     return true;
 }();
 const bool kWindowRoutinesInstalled = [] {

@@ -31,8 +31,9 @@ typedef uintptr_t VandrelWindow;
 
 /* ---- Sessions ------------------------------------------------------------------------ */
 
-/* Opens a session from a connection string (UTF-8, handed to the driver as it is):
- *   "sqlite:PATH"                    an SQLite file
+/* Opens a session from a connection string (UTF-8; it reaches the driver as UTF-8, and
+ * characters outside Windows-1252, the library's character set, are refused):
+ *   "sqlite:PATH"                    an SQLite file; one that is not there is an error
  *   "odbc:<ODBC connection string>"  Microsoft SQL Server through ODBC
  * Returns NULL when it cannot be opened; the reason is the last error. */
 VANDREL_API VandrelSession* VandrelOpenSession(const char* connectionString);
@@ -55,6 +56,12 @@ VANDREL_API int32_t VandrelLastErrorKind(void);
 
 /* Its message (Windows-1252), "" when none. Valid until the next call into the library. */
 VANDREL_API const char* VandrelLastErrorMessage(void);
+
+/* 1 when the last call did not do its work: it passed on an error (above), or its routine
+ * stopped with a failure it showed the user itself (an error box, a warning that ends the
+ * export before it writes); 0 when it ended normally. A host program takes its exit code
+ * from this, never from the file system. */
+VANDREL_API int32_t VandrelLastCallFailed(void);
 
 /* ---- Settings of the process ----------------------------------------------------------- */
 
@@ -82,6 +89,11 @@ VANDREL_API void VandrelSetUserInterface(int32_t userInterface);
 
 /* The SAF-T file validates against the official schema when set (0: as always written). */
 VANDREL_API void VandrelSetSaftSchemaStrict(int32_t strict);
+
+/* The register model the journal-memory export names: a model family text and a model code
+ * (Windows-1252; NULL is the empty text). On a Sharp register (the family text contains
+ * "Sharp") the file names the model "S " and the code; otherwise, and when never set, "Pellox". */
+VANDREL_API void VandrelSetJournalModel(const char* modelFamily, const char* modelCode);
 
 /* Where PurplyExportTransactions writes its JSON file (Windows-1252 path; NULL or "": the file
  * "purply.json" in the program directory). */

@@ -7,9 +7,11 @@
 #include <new>
 #include <string>
 
+#include "common/codec.h"
 #include "common/errors.h"
 #include "common/regional.h"
 #include "api/vandrel_api.h"
+#include "journal/journal_export.h"
 #include "purply/purply_export.h"
 #include "saft/saft_export.h"
 #include "ui/ui.h"
@@ -25,6 +27,7 @@ using vandrel::ErrorKind;
 struct PassedOnError {
     int32_t kind = VANDREL_ERROR_NONE;
     std::string message;
+    bool failed = false;  // an error passed on, or a failure the routine showed itself
 };
 
 // Per thread, so that a host that calls from one thread only reads its own call's error.
@@ -49,6 +52,7 @@ void PassOn(Call&& call) noexcept {
     PassedOnError& last = LastError();
     last.kind = VANDREL_ERROR_NONE;
     last.message.clear();
+    vandrel::ClearRoutineFailure();
     try {
         call();
     } catch (const vandrel::Error& e) {
@@ -64,6 +68,7 @@ void PassOn(Call&& call) noexcept {
         last.kind = VANDREL_ERROR_OTHER;
         last.message = "Unknown error";
     }
+    last.failed = last.kind != VANDREL_ERROR_NONE || vandrel::RoutineReportedFailure();
 }
 
 // A null pointer is the empty text.
@@ -79,7 +84,15 @@ extern "C" {
 
 VandrelSession* VandrelOpenSession(const char* connectionString) {
     VandrelSession* result = nullptr;
-    PassOn([&] { result = new VandrelSession{vandrel::db::Session::Open(T(connectionString))}; });
+    PassOn([&] {
+        // The host's UTF-8 becomes the library's Windows-1252 here, once; the backend turns a
+        // path back into the file system's UTF-8. An export never creates the database.
+        const std::string utf8 = T(connectionString);
+        const std::string text = vandrel::Utf8ToCp1252(utf8);
+        if (vandrel::Cp1252ToUtf8(text) != utf8)
+            throw vandrel::DatabaseError("The connection string holds characters outside Windows-1252: " + text);
+        result = new VandrelSession{vandrel::db::Session::Open(text, vandrel::db::MissingDatabase::Fail)};
+    });
     return result;
 }
 
@@ -87,6 +100,7 @@ void VandrelCloseSession(VandrelSession* session) { delete session; }
 
 int32_t VandrelLastErrorKind(void) { return LastError().kind; }
 const char* VandrelLastErrorMessage(void) { return LastError().message.c_str(); }
+int32_t VandrelLastCallFailed(void) { return LastError().failed ? 1 : 0; }
 
 void VandrelGetRegionalSettings(VandrelRegionalSettings* settings) {
     if (!settings) return;
@@ -123,6 +137,10 @@ void VandrelSetUserInterface(int32_t userInterface) {
 
 void VandrelSetSaftSchemaStrict(int32_t strict) { vandrel::saft::Settings().schemaStrict = strict != 0; }
 
+void VandrelSetJournalModel(const char* modelFamily, const char* modelCode) {
+    vandrel::journal::Settings().modelFamily = T(modelFamily);
+    vandrel::journal::Settings().modelCode = T(modelCode);
+}
 void VandrelSetPurplyOutputPath(const char* path) { vandrel::purply::Settings().outputPath = T(path); }
 
 const char* VandrelVersion(void) { return vandrel::api::Version(); }

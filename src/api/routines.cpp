@@ -5,6 +5,7 @@
 #include "flatfile/sales_per_day_export.h"
 #include "invoices/extenda_invoices.h"
 #include "invoices/visma_collector.h"
+#include "journal/journal_export.h"
 #include "purply/purply_export.h"
 #include "saft/saft_export.h"
 #include "servicebook/central_sync.h"
@@ -23,6 +24,7 @@ Routines BuiltRoutines() {
     r.exportSaft = &saft::ExportSAFT;
     r.runLocalRegistration = &servicebook::RunLocalRegistration;
     r.runServiceBook = &servicebook::RunServiceBook;
+    r.exportXmlJournal = &journal::ExportXMLJournal;
     r.purplyExportTransactions = &purply::PurplyExportTransactions;
     return r;
 }

@@ -209,7 +209,12 @@ std::string XmlEscape(std::string_view text) {
             case '>': out += "&gt;"; break;
             case '"': out += "&quot;"; break;
             case '\'': out += "&apos;"; break;
-            default: out += c;
+            default:
+                // XML 1.0 cannot hold the control characters other than tab, LF and CR, not
+                // even as references: a value with one (a stray backspace in a customer
+                // number) would make the whole file ill-formed, so they are dropped.
+                if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') break;
+                out += c;
         }
     }
     return out;
@@ -496,7 +501,9 @@ std::vector<std::string_view> SplitSections(std::string_view pattern) {
 }  // namespace
 
 std::string FormatAmount(std::string_view pattern, double value) {
-    if (value > 1e11 || !std::isfinite(value)) return {};
+    // The bound is on the magnitude: a large negative amount is no more a shop's amount than
+    // a large positive one, and would otherwise come out as hundreds of digits.
+    if (std::fabs(value) > 1e11 || !std::isfinite(value)) return {};
     const std::vector<std::string_view> sections = SplitSections(pattern);
     const std::string_view positive = sections[0];
     const std::string_view negative = sections.size() > 1 ? sections[1] : std::string_view();

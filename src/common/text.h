@@ -24,7 +24,8 @@ std::string NullIfEmpty(std::string_view text);
 std::string JsonEscape(std::string_view text);
 std::string DecodeNordicText(std::string_view text);
 
-// Markup characters (& < > " ') as XML entities; used wherever a value goes into XML.
+// Markup characters (& < > " ') as XML entities, and the control characters XML 1.0 cannot
+// hold (all below a blank but tab, LF and CR) dropped; used wherever a value goes into XML.
 std::string XmlEscape(std::string_view text);
 
 // A text pasted between apostrophes in SQL: every apostrophe doubled.

@@ -7,16 +7,7 @@ namespace vandrel {
 
 XmlText XmlValue(std::string_view cp1252) { return XmlValueFromUtf8(Cp1252ToUtf8(cp1252)); }
 
-XmlText XmlValueFromUtf8(std::string_view utf8) {
-    std::string kept;
-    kept.reserve(utf8.size());
-    for (char c : utf8) {
-        // XML 1.0 holds TAB, LF and CR of the characters below the blank, no others.
-        if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') continue;
-        kept += c;
-    }
-    return {XmlEscape(kept)};
-}
+XmlText XmlValueFromUtf8(std::string_view utf8) { return {XmlEscape(utf8)}; }
 
 void XmlLineWriter::Raw(int indent, std::string_view a, std::string_view b, std::string_view c,
                         std::string_view d, std::string_view e) {

@@ -22,12 +22,12 @@ SessionSlots& Slots() {
 Session::Session(std::unique_ptr<Connection> connection, std::string connectionString)
     : connection_(std::move(connection)), connectionString_(std::move(connectionString)) {}
 
-std::shared_ptr<Session> Session::Open(const std::string& connectionString) {
+std::shared_ptr<Session> Session::Open(const std::string& connectionString, MissingDatabase missing) {
     const auto colon = connectionString.find(':');
     const std::string scheme = colon == std::string::npos ? "" : connectionString.substr(0, colon);
     const std::string rest = colon == std::string::npos ? "" : connectionString.substr(colon + 1);
     if (scheme == "sqlite")
-        return std::make_shared<Session>(OpenSqlite(rest), connectionString);
+        return std::make_shared<Session>(OpenSqlite(rest, missing == MissingDatabase::Create), connectionString);
     if (scheme == "odbc")
         return std::make_shared<Session>(OpenOdbc(rest), connectionString);
     throw DatabaseError("Unknown connection string \"" + connectionString +

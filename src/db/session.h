@@ -35,10 +35,16 @@ public:
     virtual ResultSet Run(const std::string& statement, bool wantRows) = 0;
 };
 
+// What opening an SQLite file that is not there does: create it (the demo shop, tests) or
+// fail (every export: a mistyped path must not become an empty shop).
+enum class MissingDatabase { Create, Fail };
+
 class Session {
 public:
-    // Raises DatabaseError for a malformed connection string or a database that cannot be opened.
-    static std::shared_ptr<Session> Open(const std::string& connectionString);
+    // Raises DatabaseError for a malformed connection string or a database that cannot be
+    // opened. The connection string is a library text (Windows-1252).
+    static std::shared_ptr<Session> Open(const std::string& connectionString,
+                                         MissingDatabase missing = MissingDatabase::Create);
 
     explicit Session(std::unique_ptr<Connection> connection, std::string connectionString);
     Dialect dialect() const { return connection_->dialect(); }

@@ -16,6 +16,11 @@ std::string TabOr(std::string value) {
     return value;
 }
 
+// One folder name: not empty, no directory separator of either platform, not "." or "..".
+bool IsFolderName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string_view::npos;
+}
+
 }  // namespace
 
 std::string ExportDefinition::Amount(double value) const { return FormatAmount(decimalFormat, value); }
@@ -31,13 +36,21 @@ std::optional<ExportDefinition> ReadDefinition(TF_Vandrel& window, const std::st
                                                const std::string& definitionName,
                                                const AskBeforeSettings& askBeforeSettings) {
     const std::string hostDir = WithTrailingBackslash(hostDirectory);
+    // A definition is named by its folder in EXPORT; a path ("../../x", "/etc") would read a
+    // file outside it.
+    if (!IsFolderName(definitionName)) {
+        window.ShowFailure(ui::MessageKind::Warning, "Export: \"" + definitionName +
+                                                         "\" is not the name of a definition folder in " + hostDir +
+                                                         "EXPORT");
+        return std::nullopt;
+    }
     ExportDefinition def;
     def.name = definitionName;
     def.path = hostDir + "EXPORT/" + definitionName + "/utdata.txt";
 
     std::error_code ec;
     if (!std::filesystem::is_regular_file(NativePath(def.path), ec)) {
-        window.ShowMessage(ui::MessageKind::Warning, "Export: " + def.path + " Doesnt exist!");
+        window.ShowFailure(ui::MessageKind::Warning, "Export: " + def.path + " Doesnt exist!");
         return std::nullopt;
     }
     def.file = IniFile::Load(def.path);
@@ -48,7 +61,7 @@ std::optional<ExportDefinition> ReadDefinition(TF_Vandrel& window, const std::st
 
     def.separator = def.file.Read("GENERAL", "SEPARATOR", "");
     if (def.separator.empty()) {
-        window.ShowMessage(ui::MessageKind::Warning,
+        window.ShowFailure(ui::MessageKind::Warning,
                            "Export: " + definitionName +
                                " Missing one or more important instructions, please check exportfile: " + def.path);
         return std::nullopt;
@@ -74,14 +87,14 @@ std::optional<ExportDefinition> ReadDefinition(TF_Vandrel& window, const std::st
     if (!def.dateSeparator.empty()) Regional().dateSeparator = def.dateSeparator.front();
 
     if (def.barcodeSeparator == def.separator) {
-        window.ShowMessage(ui::MessageKind::Warning, "Alternative barcode separator can not be same as ordinary separator!");
+        window.ShowFailure(ui::MessageKind::Warning, "Alternative barcode separator can not be same as ordinary separator!");
         return std::nullopt;
     }
     return def;
 }
 
 void ShowExportError(TF_Vandrel& window, const std::exception& error) {
-    window.ShowMessage(ui::MessageKind::Error, std::string("Error occurred while exporting: ") + error.what());
+    window.ShowFailure(ui::MessageKind::Error, std::string("Error occurred while exporting: ") + error.what());
 }
 
 }  // namespace vandrel::flatfile

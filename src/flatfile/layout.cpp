@@ -26,8 +26,10 @@ bool AnyConfigured(const ColumnLayout& layout, std::size_t first, std::size_t la
 std::string LayoutLine(const ExportDefinition& definition, const ColumnLayout& layout,
                        const std::vector<std::string>& values) {
     std::string line = definition.prefix;
+    // A separator, CR or LF inside a value would split the record and shift every later
+    // column, so each becomes a blank here, for every export that lays out its lines.
     for (const std::size_t i : layout.Order()) {
-        line += values[i];
+        line += definition.OneField(values[i]);
         line += definition.separator;
     }
     line += definition.suffix;

@@ -39,7 +39,8 @@ private:
 // Whether the definition gives any value of the catalogue range [first, last] a column.
 bool AnyConfigured(const ColumnLayout& layout, std::size_t first, std::size_t last);
 
-// One data line; values are in catalogue order and written as they are.
+// One data line; values are in catalogue order, each made one field (OneField: a separator,
+// CR or LF in it becomes a blank) and otherwise written as it is.
 std::string LayoutLine(const ExportDefinition& definition, const ColumnLayout& layout,
                        const std::vector<std::string>& values);
 

@@ -209,7 +209,7 @@ void ExportSales(TF_Vandrel& window, const std::string& hostDirectory, const std
     const std::string groups = def.Setting("GENERAL", "SALE_ITEMGROUP");
     const std::string terminal = def.Setting("CASHREGISTER", "ONLYTERMINALID");
     if (!terminal.empty() && !IsTerminalNumber(terminal)) {
-        window.ShowMessage(ui::MessageKind::Warning, "Export: " + definitionName +
+        window.ShowFailure(ui::MessageKind::Warning, "Export: " + definitionName +
                                                          " ONLYTERMINALID must be a terminal number, not \"" + terminal +
                                                          "\"; please check exportfile: " + def.path);
         return;

@@ -158,7 +158,7 @@ void ExportSalesPerDay(TF_Vandrel& window, const std::string& hostDirectory, con
     const ExportDefinition& def = *definition;
     const ColumnLayout layout(def, DayCatalogue(), kDayColumnCount);
     if (!layout.Configured(Date)) {
-        window.ShowMessage(ui::MessageKind::Warning, "You must include field DATE in [SALESPERDAY]");
+        window.ShowFailure(ui::MessageKind::Warning, "You must include field DATE in [SALESPERDAY]");
         return;
     }
     const bool includeInvoices = def.Setting("SALESPERDAY", "INCLUDEINVOICE", "J") != "N";

@@ -3,6 +3,7 @@
 #include "common/dates.h"
 #include "common/errors.h"
 #include "common/text.h"
+#include "host/period_check.h"
 #include "ui/ui.h"
 
 namespace vandrel::flatfile {
@@ -38,13 +39,13 @@ std::optional<SalesPeriod> AskForPeriod(TF_Vandrel& window, const std::string& f
     if (const auto date = PeriodBound(from)) {
         period.from = *date;
     } else {
-        window.ShowMessage(ui::MessageKind::Error, "Not a valid from date");
+        window.ShowFailure(ui::MessageKind::Error, "Not a valid from date");
         return std::nullopt;
     }
     if (const auto date = PeriodBound(until)) {
         period.until = *date;
     } else {
-        window.ShowMessage(ui::MessageKind::Error, "Not a valid until date");
+        window.ShowFailure(ui::MessageKind::Error, "Not a valid until date");
         return std::nullopt;
     }
     return period;
@@ -56,8 +57,13 @@ std::optional<ExportDefinition> ReadDefinitionAndPeriod(TF_Vandrel& window, cons
                                                         SalesPeriod& period) {
     return ReadDefinition(window, hostDirectory, definitionName, [&] {
         const std::optional<SalesPeriod> asked = AskForPeriod(window, fromDate, untilDate);
-        if (asked) period = *asked;
-        return asked.has_value();
+        if (!asked) return false;
+        period = *asked;
+        // Sold and returned lines are chosen by their date.
+        static const std::vector<db::PeriodTable> kLineTables = {{"Varuforsalj", "Datum", {"ForsNr"}},
+                                                                 {"Varuaterkop", "Datum", {"ForsNr"}}};
+        WarnAboutRowsThePeriodMisses(window, kLineTables, period.from, period.until);
+        return true;
     });
 }
 

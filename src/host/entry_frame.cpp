@@ -8,6 +8,8 @@
 namespace vandrel {
 namespace {
 
+thread_local bool t_routineFailed = false;
+
 // What the frame borrows, handed back by its destructor: owner window none, the previous
 // default and current session, then the export window freed with its queries.
 class BorrowedHostContext {
@@ -49,7 +51,12 @@ void RunInEntryFrame(const HostContext& host, ExportWindowMode mode, const Routi
     db::SetCurrentSession(host.hostSession);
 
     borrowed.window.emplace(ui, mode == ExportWindowMode::Shown);
+    t_routineFailed = false;
     if (routine) routine(*borrowed.window);
+    t_routineFailed = borrowed.window->Failed();
 }
+
+bool RoutineReportedFailure() { return t_routineFailed; }
+void ClearRoutineFailure() { t_routineFailed = false; }
 
 }  // namespace vandrel

@@ -31,4 +31,10 @@ using Routine = std::function<void(TF_Vandrel&)>;
 // (after the frame has restored what it changed).
 void RunInEntryFrame(const HostContext& host, ExportWindowMode mode, const Routine& routine);
 
+// Whether the routine of the last frame on this thread stopped with a failure it showed
+// itself (TF_Vandrel::ShowFailure) instead of passing an error on. Cleared by each frame
+// and by ClearRoutineFailure.
+bool RoutineReportedFailure();
+void ClearRoutineFailure();
+
 }  // namespace vandrel

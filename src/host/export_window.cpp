@@ -19,4 +19,9 @@ void TF_Vandrel::ShowProgress(const std::string& text) { ui_.SetExportCaption(te
 
 void TF_Vandrel::ShowMessage(ui::MessageKind kind, const std::string& text) { ui_.ShowMessage(kind, text); }
 
+void TF_Vandrel::ShowFailure(ui::MessageKind kind, const std::string& text) {
+    failed_ = true;
+    ui_.ShowMessage(kind, text);
+}
+
 }  // namespace vandrel

@@ -274,7 +274,7 @@ void ExportInvoices_XML_Extenda(TF_Vandrel& window, const std::string& cashRegis
             window.ShowMessage(ui::MessageKind::Warning,
                                "The invoices were exported, but " + listPath + " could not be deleted: " + ec.message());
     } catch (const std::exception& e) {
-        window.ShowMessage(ui::MessageKind::Error, std::string("Error creating exportfile: ") + e.what());
+        window.ShowFailure(ui::MessageKind::Error, std::string("Error creating exportfile: ") + e.what());
     }
 }
 

@@ -8,6 +8,7 @@
 #include "common/output_file.h"
 #include "common/paths.h"
 #include "common/text.h"
+#include "host/period_check.h"
 #include "saft/saft_sql.h"
 
 namespace vandrel::purply {
@@ -366,6 +367,7 @@ void PurplyExportTransactions(TF_Vandrel& window, const std::string& fromDate,
                               const std::string& systemId) {
     const std::string from = PeriodDateForSql(fromDate);
     const std::string to = PeriodDateForSql(toDate);
+    WarnAboutRowsThePeriodMisses(window, {{"Varuforsalj", "SaldDatum", {"ForsNr"}}}, from, to);
     db::Query receipts;  // the receipt numbers
     db::Query q;         // everything else of a receipt
     OpenQuery(receipts, {"Select Distinct(ForsNr) ForsNr from Varuforsalj where SaldDatum >= '" + from +

@@ -48,7 +48,7 @@ std::int32_t Count(const db::Query& q) { return static_cast<std::int32_t>(q.AsIn
 }  // namespace
 
 void AddReceiptPayments(db::Query& q, PaymentMeansList& list, const std::string& receiptNr,
-                        PaymentScope scope) {
+                        PaymentScope scope, PaymentKeys keys) {
     const std::string n = SqlNumber(receiptNr, "Receipt number");
     // What is left for cash. Kept in 1/10000 so that paying the whole amount by other means
     // leaves exactly 0 and no cash payment of a rounding residue.
@@ -72,26 +72,33 @@ void AddReceiptPayments(db::Query& q, PaymentMeansList& list, const std::string&
         "And Status = 'AA' "};
     if (scope == PaymentScope::Receipt) card.push_back("And IsNull(KortTyp,0) > -2000");
     OpenQuery(q, card);
-    auto addSum = [&](std::int32_t code) {
+    auto add = [&](std::int32_t code, const std::string& name, std::int32_t groupId,
+                   std::int32_t count, double amount) {
+        if (keys == PaymentKeys::Names)
+            list.AddPaymentByName(name, groupId, count, amount);
+        else
+            list.AddPayment(code, groupId, count, amount);
+    };
+    auto addSum = [&](std::int32_t code, const char* name) {
         const double sum = MoneySum(q.AsFloat("Summa"));
         if (sum != 0) {
-            list.AddPayment(code, 0, Count(q), sum);
+            add(code, name, 0, Count(q), sum);
             rest -= money(sum);
         }
     };
-    addSum(kPayCash);
+    addSum(kPayCash, "Kort");
 
     OpenQuery(q, {"Select Count(*) Antal, IsNull(Sum(BioCheck),0) Summa from KassaBilj where SalongNr=" + n,
             "And (Status = 'C' or Status = 'G') "});
-    addSum(kPayGiftCard);
+    addSum(kPayGiftCard, "Presentkort");
 
     OpenQuery(q, {"Select Count(*) Antal, IsNull(Sum(Rekvis),0) Summa from KassaBilj where SalongNr=" + n,
             "And (Status = 'R') "});
-    addSum(kPayOther);
+    addSum(kPayOther, "Valfritt");
 
     OpenQuery(q, {"Select Count(*) Antal, IsNull(Sum(Belopp),0) Summa from Tillgodokvitton where KvittoNr=" + n,
             "And (Status = 'A') "});
-    addSum(kPayCreditNote);
+    addSum(kPayCreditNote, "Tillgodokvitto");
 
     // Payment groups: articles sold as a means of payment (negative) or bought with the
     // receipt (positive, paid in cash).
@@ -99,28 +106,50 @@ void AddReceiptPayments(db::Query& q, PaymentMeansList& list, const std::string&
             "Where ForsNr = " + n,
             "And Varugrupp in (Select GruppID from vargrupp where Forsaljning=1) ",
             "Group by Varugrupp"});
+    struct GroupRow {
+        std::int32_t group, count;
+        double net;
+    };
+    std::vector<GroupRow> groups;
     for (; !q.Eof(); q.Next()) {
         try {
-            const double v = MoneySum(q.AsFloat("NettoBelopp"));
-            if (v < 0) {
-                list.AddPayment(kPayOther, static_cast<std::int32_t>(q.AsInteger("Varugrupp")),
-                                Count(q), AbsValue(v));
-                rest -= money(AbsValue(v));
-            } else {
-                rest += money(v);
-            }
+            groups.push_back({static_cast<std::int32_t>(q.AsInteger("Varugrupp")), Count(q),
+                              MoneySum(q.AsFloat("NettoBelopp"))});
         } catch (const DatabaseError&) {
             // A group row that cannot be read is passed over.
         }
     }
     q.Close();
+    for (const GroupRow& g : groups) {
+        if (g.net < 0) {
+            std::string name;
+            if (keys == PaymentKeys::Names) {
+                try {
+                    OpenQuery(q, {"Select Text from Vargrupp where Gruppid= " + std::to_string(g.group)});
+                    name = q.AsString("Text");
+                } catch (const DatabaseError&) {
+                    name.clear();  // the group goes in without a name
+                }
+                q.Close();
+            }
+            add(kPayOther, name, g.group, g.count, AbsValue(g.net));
+            rest -= money(AbsValue(g.net));
+        } else {
+            rest += money(g.net);
+        }
+    }
 
-    if (rest.units != 0) list.AddPayment(kPayCash, 0, 1, rest.ToDouble());
+    if (rest.units != 0) add(kPayCash, "Kontant", 0, 1, rest.ToDouble());
 }
 
 void PaymentBreakdown(db::Query& query, PaymentMeansList& list, const std::string& receiptNr) {
     list.Clear();
     AddReceiptPayments(query, list, receiptNr, PaymentScope::Receipt);
+}
+
+void NamedPaymentBreakdown(db::Query& query, PaymentMeansList& list, const std::string& receiptNr) {
+    list.Clear();
+    AddReceiptPayments(query, list, receiptNr, PaymentScope::Receipt, PaymentKeys::Names);
 }
 
 }  // namespace vandrel::saft

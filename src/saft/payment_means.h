@@ -51,13 +51,20 @@ private:
 // is a cash payment of -125.
 enum class PaymentScope { Receipt, DayReport };
 
+// How the entries are keyed: by the predefined codes (SAF-T: card payments go with cash), or
+// by name (the journal: "Kort", "Presentkort", "Valfritt", "Tillgodokvitto", each payment
+// group under its Vargrupp text, "Kontant" for what is left).
+enum class PaymentKeys { Codes, Names };
+
 // Adds the payment means of receipt `receiptNr` to `list` without emptying it: card payments,
 // gift cards, other means, credit notes and payment groups, and what is left as cash (12001)
 // when it is not 0. Runs its statements in `query`. The receipt number must be a number.
 void AddReceiptPayments(db::Query& query, PaymentMeansList& list, const std::string& receiptNr,
-                        PaymentScope scope);
+                        PaymentScope scope, PaymentKeys keys = PaymentKeys::Codes);
 
 // Empties the list and fills it with the payment means of one receipt.
 void PaymentBreakdown(db::Query& query, PaymentMeansList& list, const std::string& receiptNr);
+// The same keyed by name (the journal's payment totals of a receipt).
+void NamedPaymentBreakdown(db::Query& query, PaymentMeansList& list, const std::string& receiptNr);
 
 }  // namespace vandrel::saft

@@ -1,6 +1,7 @@
 #include "saft/saft_export.h"
 
 #include <ctime>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "common/output_file.h"
 #include "common/regional.h"
 #include "common/text.h"
+#include "host/period_check.h"
 #include "saft/cash_transactions.h"
 #include "saft/payment_means.h"
 #include "saft/saft_reports.h"
@@ -38,12 +40,31 @@ bool EnsureDayReportTables(TF_Vandrel& window) {
                       "Rubrik2  CHAR(50), Datum CHAR(10), Tid CHAR(5), Sign CHAR(6), TerminalID INT )"});
         ExecQuery(q, {"CREATE UNIQUE INDEX XKDagsRapport ON DagsRapport", "(", "LopNr", ")"});
         ExecQuery(q, {"Create Table DagsRapportRader (LopNr INT IDENTITY(1,1) NOT NULL, LopNrRad INT, "
-                      "VardeTyp INT, Varde Decimal(18,2) )"});
+                      "VardeTyp INT, Varde Decimal(18,2), Note VARCHAR(60) )"});
         ExecQuery(q, {"CREATE UNIQUE INDEX XKDagsRapportRader ON DagsRapportRader", "(", "LopNr", ")"});
     } catch (const std::exception&) {
         return false;
     }
     return true;
+}
+
+std::vector<std::string> TerminalList(TF_Vandrel& window, const std::string& fromDate,
+                                      const std::string& toDate, bool passOverFailingQuery) {
+    std::vector<std::string> terminals;
+    auto& q = window.qu_Slask;
+    for (const char* select : {"Select distinct TerminalID from VaruForsalj",
+                               "Select distinct TerminalID from VaruAterkop ",
+                               "Select distinct TerminalID from KassaBilj "}) {
+        try {
+            OpenQuery(q, {select, "Where " + DateCondition("Datum>=", fromDate),
+                          "AND " + DateCondition("Datum<=", toDate), "Order by TerminalID"});
+            for (; !q.Eof(); q.Next()) AddIfMissing(terminals, q.AsString("TerminalID"), true);
+        } catch (const std::exception&) {
+            if (!passOverFailingQuery) throw;
+        }
+    }
+    q.Close();
+    return terminals;
 }
 
 namespace {
@@ -316,20 +337,28 @@ void WriteBasics(SaftWriter& out, TF_Vandrel& window, const Range& range) {
     out.End("basics");
 }
 
-// The registers that sold, took returns or sold tickets in the range, in order of first
-// appearance. Each id is pasted into statements as a number, so it must be one.
-std::vector<std::string> TerminalList(TF_Vandrel& window, const Range& range) {
-    std::vector<std::string> terminals;
+// A year of a busy shop takes minutes: a console shows the receipts done of the register's
+// receipts of the period, register by register (thinned by the console; the window keeps its
+// caption).
+void ShowReceiptProgress(SaftWriter& out, TF_Vandrel& window, const Range& range, const std::string& terminal,
+                         std::size_t registerNumber, std::size_t registers) {
     auto& q = window.qu_Slask;
-    for (const char* select : {"Select distinct TerminalID from VaruForsalj",
-                               "Select distinct TerminalID from VaruAterkop ",
-                               "Select distinct TerminalID from KassaBilj "}) {
-        OpenQuery(q, {select, range.WhereLine("Where"), range.AndLine(), "Order by TerminalID"});
-        for (; !q.Eof(); q.Next()) AddIfMissing(terminals, q.AsString("TerminalID"), true);
+    std::string total = "?";
+    try {
+        OpenQuery(q, {"select count(*) Antal from (select ForsNr from Varuforsalj", range.WhereLine("where"),
+                      range.AndLine(), "and ForsNr <> -1 and TerminalID=" + terminal, "union select ForsNr from Varuaterkop",
+                      range.WhereLine("where"), range.AndLine(), "and ForsNr <> -1 and TerminalID=" + terminal, ") R"});
+        total = q.AsString("Antal");
+        q.Close();
+    } catch (const std::exception&) {
+        // Progress without the total: the export itself is not at stake.
     }
-    q.Close();
-    for (const std::string& t : terminals) SqlNumber(t, "Terminal id");
-    return terminals;
+    const std::string caption = "SAF-T: register " + terminal + " (" + std::to_string(registerNumber) + " of " +
+                                std::to_string(registers) + "), receipt ";
+    auto done = std::make_shared<std::size_t>(0);
+    out.WatchStart("cashtransaction", [&window, caption, total, done] {
+        window.ShowConsoleProgress(caption + std::to_string(++*done) + " of " + total);
+    });
 }
 
 void WriteDocument(SaftWriter& out, TF_Vandrel& window, const Range& range,
@@ -354,7 +383,12 @@ void WriteDocument(SaftWriter& out, TF_Vandrel& window, const Range& range,
     out.Element("name", out.U(SaftWriter::First(q.AsString("LicensKodFaxmodul"), 100)));
     WriteAddress(out, "streetAddress", q, "BesAdr", "Ort", "PostNr");
     q.Close();
-    for (const std::string& terminal : TerminalList(window, range)) {
+    const std::vector<std::string> terminals = TerminalList(window, range.fromSql, range.toSql);
+    // Each id is pasted into statements as a number, so it must be one.
+    for (const std::string& t : terminals) SqlNumber(t, "Terminal id");
+    for (std::size_t i = 0; i < terminals.size(); ++i) {
+        const std::string& terminal = terminals[i];
+        ShowReceiptProgress(out, window, range, terminal, i + 1, terminals.size());
         out.Start("cashregister");
         out.Element("registerID", out.Plain(terminal, kString100));
         WriteTerminalEventsAndReports(out, window, terminal, range.fromSql, range.toSql, payments);
@@ -372,6 +406,7 @@ void ExportSAFT(TF_Vandrel& window, const std::string& fromDate, const std::stri
                 const std::string& outputPath) {
     // A bound that is no date stops the export before anything is read or written.
     const Range range{fromDate, toDate, PeriodDateForSql(fromDate), PeriodDateForSql(toDate)};
+    WarnAboutRowsThePeriodMisses(window, db::ReceiptTables(), range.fromSql, range.toSql);
     EnsureDayReportTables(window);
     AtomicOutputFile file(outputPath);
     SaftWriter out(file.stream());
@@ -379,13 +414,9 @@ void ExportSAFT(TF_Vandrel& window, const std::string& fromDate, const std::stri
     try {
         WriteDocument(out, window, range, payments);
     } catch (...) {
-        // What was gathered is saved all the same; the error goes on to the host.
-        try {
-            file.Commit();
-        } catch (const std::exception&) {
-            // The export's own error is the one to report.
-        }
-        throw;
+        // What was gathered is kept beside the target; the previous file stays, and the
+        // error goes on to the host saying where the gathered part is.
+        file.SaveIncompleteAndRethrow();
     }
     file.Commit();
     payments.Clear();

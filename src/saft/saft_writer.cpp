@@ -99,7 +99,15 @@ void SaftWriter::Raw(std::string_view a, std::string_view b, std::string_view c,
 
 void SaftWriter::Line(std::string_view line) { Raw(line); }
 
-void SaftWriter::Start(std::string_view tag) { Raw("<", tag, ">"); }
+void SaftWriter::Start(std::string_view tag) {
+    Raw("<", tag, ">");
+    if (watchedStarted_ && tag == watchedTag_) watchedStarted_();
+}
+
+void SaftWriter::WatchStart(std::string_view tag, std::function<void()> started) {
+    watchedTag_ = std::string(tag);
+    watchedStarted_ = std::move(started);
+}
 
 void SaftWriter::End(std::string_view tag) { Raw("</", tag, ">"); }
 

@@ -38,6 +38,7 @@
 // ---------------------------------------------------------------------------------------------
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -77,6 +78,9 @@ public:
     // A fixed ASCII value of the format itself ("NOK", "D", "false", "08999").
     void Element(std::string_view tag, const char* literal);
     std::size_t LinesWritten() const { return lines_; }
+    // Calls `started` each time an element `tag` starts (Start(tag)): the frame counts the
+    // receipts for its progress without the parts that write them knowing of it.
+    void WatchStart(std::string_view tag, std::function<void()> started);
 
     // ---- Values -------------------------------------------------------------------------
     // U(x): AnsiToUtf8 (disallowed characters stripped, then UTF-8), escaped. With a schema
@@ -115,6 +119,8 @@ private:
     std::ostream& out_;
     bool strict_;
     std::size_t lines_ = 0;
+    std::string watchedTag_;
+    std::function<void()> watchedStarted_;
 };
 
 // Decimal text of a number with "." (no exponent, no thousands separator, no trailing zeros,

@@ -17,7 +17,14 @@ void ConsoleUi::OpenExportWindow(bool visible) {
 }
 
 void ConsoleUi::SetExportCaption(const std::string& caption) {
-    if (!visible_) return;
+    if (visible_) ShowThinned(caption);
+}
+
+void ConsoleUi::ShowConsoleProgress(const std::string& text) {
+    if (open_ && visible_) ShowThinned(text);
+}
+
+void ConsoleUi::ShowThinned(const std::string& caption) {
     const auto now = std::chrono::steady_clock::now();
     const auto interval = ::isatty(2) ? std::chrono::milliseconds(100) : std::chrono::milliseconds(1000);
     if (lastShown_ != std::chrono::steady_clock::time_point{} && now - lastShown_ < interval) {

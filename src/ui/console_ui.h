@@ -16,10 +16,12 @@ public:
     bool ExportWindowExists() const override { return open_; }
     void ShowMessage(MessageKind kind, const std::string& text) override;
     std::optional<std::string> Ask(const Prompt& prompt) override;
+    void ShowConsoleProgress(const std::string& text) override;
     std::string InputDialog(const std::string& caption, const std::string& fieldSpecification) override;
 
 private:
     void PrintCaption(const std::string& caption);
+    void ShowThinned(const std::string& caption);
     void EndProgressLine();
 
     std::uintptr_t owner_ = 0;

@@ -22,6 +22,7 @@ public:
     void CloseExportWindow() override { exists = false; }
     bool ExportWindowExists() const override { return exists; }
     void ShowMessage(MessageKind kind, const std::string& text) override { messages.push_back({kind, text}); }
+    void ShowConsoleProgress(const std::string& text) override { consoleProgress.push_back(text); }
     std::optional<std::string> Ask(const Prompt& prompt) override {
         prompts.push_back(prompt);
         if (answers.empty()) return std::nullopt;
@@ -51,6 +52,7 @@ public:
     int windowsOpened = 0;
     std::vector<std::string> captions;
     std::vector<Message> messages;
+    std::vector<std::string> consoleProgress;
     std::vector<Prompt> prompts;
     struct InputDialogCall {
         std::string caption;

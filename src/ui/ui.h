@@ -43,6 +43,10 @@ public:
     // character 2, a field's attributes by character 1: label, type letter, size, initial value).
     // Returns the result text (each field's value followed by character 2), empty when cancelled.
     virtual std::string InputDialog(const std::string& caption, const std::string& fieldSpecification) = 0;
+
+    // Progress of an export whose window shows none: a console shows it (thinned, on
+    // stderr), the windows keep their own texts.
+    virtual void ShowConsoleProgress(const std::string& /*text*/) {}
 };
 
 // One field of an input dialog's field specification.

@@ -1,6 +1,7 @@
 // The host program as a user meets it: help for a newcomer, and one clear line with a
 // non-zero exit for each mistake on the command line.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <poll.h>
 #include <pty.h>
@@ -10,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
+#include <vector>
 #include <string>
 
 #include "db/demo/demo_shop.h"
@@ -263,6 +266,181 @@ TEST_F(CliTest, AnExportSaysWhatItWrote) {
     EXPECT_EQ(test::ReadFile(dir.file("f\xC3\xB6rs\xC3\xA4ljning.txt")), written);
 }
 
+// A small demo shop with its host directory, made by the program itself.
+class CliDemoShopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const Outcome made = Vandrel("demo-db shop.db --receipts 60 --host-dir host", folder());
+        ASSERT_EQ(made.exitCode, 0) << made.output;
+        shopBytes = test::ReadFile(dir.file("shop.db"));
+    }
+    std::string folder() const { return dir.path().string(); }
+    Outcome Run(const std::string& arguments) { return Vandrel(arguments + " --db sqlite:shop.db --host-dir host", folder()); }
+    void Exec(const std::string& statement) {
+        auto session = db::Session::Open("sqlite:" + dir.file("shop.db"));
+        session->connection().Run(statement, false);
+    }
+
+    test::TempDir dir;
+    std::string shopBytes;
+};
+
+// An output path that reaches the open database, under any spelling, is refused: the shop
+// survives and the exit code says so.
+TEST_F(CliDemoShopTest, TheDatabaseIsNeverAnOutputFile) {
+    std::filesystem::create_directory(dir.path() / "sub");
+    for (const std::string& out :
+         std::vector<std::string>{"shop.db", "./shop.db", "sub/../shop.db", dir.file("shop.db"), "shop.db-journal"}) {
+        for (const std::string command : {"items --definition ARTIKLAR", "saft --from 2024-01-01 --to 2024-01-31"}) {
+            const Outcome o = Run(command + " --out " + out);
+            // The command line refuses the database file it names (2); the library any way to it (1).
+            EXPECT_NE(o.exitCode, 0) << command << " --out " << out << ":\n" << o.output;
+            EXPECT_TRUE(Has(o.output, "is the shop database") || Has(o.output, "it is the open database")) << o.output;
+            EXPECT_FALSE(Has(o.output, "wrote")) << o.output;
+        }
+    }
+    EXPECT_EQ(test::ReadFile(dir.file("shop.db")), shopBytes);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("shop.db-journal")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("shop.db.incomplete")));
+}
+
+// A failed SAF-T run leaves yesterday's file as it was, keeps what it gathered beside it, and
+// says where; a later good run replaces the file.
+TEST_F(CliDemoShopTest, AFailedRunKeepsThePreviousFileAndSavesTheGatheredPartBesideIt) {
+    test::WriteFile(dir.file("saft.xml"), "yesterday's good file");
+    Exec("drop table ForsKopiaUt");
+    const Outcome o = Run("saft --from 2024-01-01 --to 2024-01-31 --out saft.xml");
+    EXPECT_EQ(o.exitCode, 1) << o.output;
+    EXPECT_TRUE(Has(o.output, "database error: ")) << o.output;
+    EXPECT_TRUE(Has(o.output, "What was gathered before the error is saved as saft.xml.incomplete; saft.xml was left as it was."))
+        << o.output;
+    EXPECT_FALSE(Has(o.output, "wrote")) << o.output;
+    EXPECT_EQ(test::ReadFile(dir.file("saft.xml")), "yesterday's good file");
+    const std::string gathered = test::ReadFile(dir.file("saft.xml.incomplete"));
+    EXPECT_EQ(gathered.rfind("<?xml", 0), 0u);
+    EXPECT_TRUE(Has(gathered, "<cashtransaction>"));
+    EXPECT_FALSE(Has(gathered, "</auditfile>"));
+
+    Exec("create table ForsKopiaUt (LopNr INT, ForsNr INT, Datum DATETIME, Klockslag VARCHAR(5))");
+    const Outcome good = Run("saft --from 2024-01-01 --to 2024-01-31 --out saft.xml");
+    EXPECT_EQ(good.exitCode, 0) << good.output;
+    EXPECT_TRUE(Has(test::ReadFile(dir.file("saft.xml")), "</auditfile>"));
+}
+
+// Success is the routine's to say: an export that showed an error exits 1 and never claims
+// to have written, whatever happened to the file system meanwhile.
+TEST_F(CliDemoShopTest, TheExitCodeComesFromTheExportNotTheFileSystem) {
+    const Outcome directory = Run("items --definition ARTIKLAR --out .");
+    EXPECT_EQ(directory.exitCode, 1) << directory.output;
+    EXPECT_TRUE(Has(directory.output, "is a directory")) << directory.output;
+    EXPECT_FALSE(Has(directory.output, "wrote")) << directory.output;
+
+    test::WriteFile(dir.file("items.txt"), "old items");
+    Exec("drop table Levreg");
+    const Outcome failed = Run("items --definition ARTIKLAR --out items.txt");
+    EXPECT_EQ(failed.exitCode, 1) << failed.output;
+    EXPECT_TRUE(Has(failed.output, "Error occurred while exporting")) << failed.output;
+    EXPECT_FALSE(Has(failed.output, "wrote")) << failed.output;
+    EXPECT_EQ(test::ReadFile(dir.file("items.txt")), "old items");
+
+    // A definition name is a folder in EXPORT, never a path out of it.
+    test::WriteFile(dir.file("utdata.txt"), "[GENERAL]\nSEPARATOR=;\n[ITEM]\nITEMNO=1\n");
+    const Outcome outside = Run("items --definition ../.. --out x.txt");
+    EXPECT_EQ(outside.exitCode, 1) << outside.output;
+    EXPECT_TRUE(Has(outside.output, "is not the name of a definition folder")) << outside.output;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("x.txt")));
+}
+
+// The period bounds: checked like every option (exit 2), read with the regional settings.
+TEST_F(CliDemoShopTest, PeriodBoundsAreCheckedAndReadWithTheRegionalSettings) {
+    for (const std::string bounds : {"--from 2024-01-01 --to garbage", "--from 2024-13-01 --to 2024-12-31",
+                                      "--from 2024-01-01 --to 2024-02-30"}) {
+        const Outcome o = Run("saft " + bounds + " --out saft.xml");
+        EXPECT_EQ(o.exitCode, 2) << bounds << ":\n" << o.output;
+        EXPECT_EQ(o.Lines(), 1) << o.output;
+        EXPECT_TRUE(Has(o.output, "is not a date")) << o.output;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("saft.xml")));
+
+    const Outcome iso = Run("saft --from 2024-03-01 --to 2024-03-31 --out iso.xml");
+    ASSERT_EQ(iso.exitCode, 0) << iso.output;
+    const Outcome dayFirst =
+        Run("saft --date-format dd/mm/yyyy --from 01-03-2024 --to 31-03-2024 --out dayfirst.xml");
+    ASSERT_EQ(dayFirst.exitCode, 0) << dayFirst.output;
+    const Outcome dots = Run("saft --date-separator . --from 2024.03.01 --to 2024.03.31 --out dots.xml");
+    ASSERT_EQ(dots.exitCode, 0) << dots.output;
+    auto transactions = [&](const char* file) {
+        const std::string xml = test::ReadFile(dir.file(file));
+        std::size_t n = 0;
+        for (auto at = xml.find("<cashtransaction>"); at != std::string::npos; at = xml.find("<cashtransaction>", at + 1)) ++n;
+        return n;
+    };
+    EXPECT_GT(transactions("iso.xml"), 0u);
+    EXPECT_EQ(transactions("dayfirst.xml"), transactions("iso.xml"));
+    EXPECT_EQ(transactions("dots.xml"), transactions("iso.xml"));
+}
+
+// The database path is the file it names, Nordic letters and all, and a missing database is
+// an error: no export makes an empty one.
+TEST_F(CliDemoShopTest, TheDatabasePathNamesOneExistingFile) {
+    std::filesystem::rename(dir.path() / "shop.db", dir.path() / "sh\xC3\xB6p.db");
+    const Outcome o = Vandrel("items --db sqlite:sh\xC3\xB6p.db --host-dir host --definition ARTIKLAR --out items.txt",
+                              folder());
+    EXPECT_EQ(o.exitCode, 0) << o.output;
+    EXPECT_GT(test::ReadFile(dir.file("items.txt")).size(), 100u);
+    const Outcome missing = Vandrel("items --db sqlite:sh\xC3\xA4p.db --host-dir host --definition ARTIKLAR --out items.txt",
+                                    folder());
+    EXPECT_EQ(missing.exitCode, 1) << missing.output;
+    EXPECT_TRUE(Has(missing.output, "does not exist")) << missing.output;
+    // Only what was there and what was asked for.
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.insert(e.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"host", "items.txt", "sh\xC3\xB6p.db"}));
+}
+
+// check-db lists the rows the exports cannot see and --fix-dates rewrites the dates with one
+// reading; the exit code says whether any row is still unseen.
+TEST_F(CliDemoShopTest, CheckDbFindsAndFixesTheRowsTheExportsCannotSee) {
+    const Outcome clean = Vandrel("check-db --db sqlite:shop.db", folder());
+    EXPECT_EQ(clean.exitCode, 0) << clean.output;
+    EXPECT_TRUE(Has(clean.output, "every row can be seen by the exports")) << clean.output;
+
+    {  // written past the library, as another program would
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(dir.file("shop.db").c_str(), &raw), SQLITE_OK);
+        for (const char* statement :
+             {"update Varuforsalj set Datum = Datum || 'T00:00:00' where rowid in (select rowid from Varuforsalj limit 3)",
+              "update Varuaterkop set Datum = julianday(Datum) where rowid in (select rowid from Varuaterkop limit 1)",
+              "update KassaBilj set Datum = '03/02/2024' where rowid in (select rowid from KassaBilj limit 1)",
+              "update Varuforsalj set ForsNr = NULL where rowid in (select rowid from Varuforsalj limit 1 offset 10)"})
+            ASSERT_EQ(sqlite3_exec(raw, statement, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+        sqlite3_close(raw);
+    }
+    const Outcome found = Vandrel("check-db --db sqlite:shop.db", folder());
+    EXPECT_EQ(found.exitCode, 1) << found.output;
+    for (const char* line : {"Varuforsalj.Datum: 3 rows with a date-time not in the stored form", "(3 with one reading",
+                             "Varuaterkop.Datum: 1 row with a date-time not in the stored form",
+                             "KassaBilj.Datum: 1 row with a date-time not in the stored form, e.g. '03/02/2024'\n",
+                             "Varuforsalj.ForsNr: 1 row where it is NULL"})
+        EXPECT_TRUE(Has(found.output, line)) << line << " in:\n" << found.output;
+
+    // An export of a period warns about what it will miss.
+    const Outcome saft = Run("saft --from 2024-01-01 --to 2024-12-31 --out saft.xml");
+    EXPECT_EQ(saft.exitCode, 0) << saft.output;
+    EXPECT_TRUE(Has(saft.output, "warning: Rows of the period 2024-01-01 to 2024-12-31 are left out")) << saft.output;
+
+    const Outcome fixed = Vandrel("check-db --db sqlite:shop.db --fix-dates", folder());
+    EXPECT_EQ(fixed.exitCode, 1) << fixed.output;  // the day-first date and the NULL stay
+    EXPECT_TRUE(Has(fixed.output, "rewrote 4 date-times into the stored form")) << fixed.output;
+    EXPECT_FALSE(Has(fixed.output, "Varuforsalj.Datum")) << fixed.output;
+    EXPECT_TRUE(Has(fixed.output, "KassaBilj.Datum: 1 row")) << fixed.output;
+
+    const Outcome missing = Vandrel("check-db --db sqlite:none.db", folder());
+    EXPECT_EQ(missing.exitCode, 1) << missing.output;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("none.db")));
+    EXPECT_EQ(Vandrel("check-db --db sqlite:shop.db --fix", folder()).exitCode, 2);
+}
+
 // The sales exports on the demo shop: both write their files; without --from the period is
 // asked for, which without a terminal is a clear error; a bad date writes nothing.
 TEST_F(CliTest, DemoShopSalesExportsAndTheirPeriod) {
@@ -283,11 +461,14 @@ TEST_F(CliTest, DemoShopSalesExportsAndTheirPeriod) {
         << asked.output;
     EXPECT_FALSE(std::filesystem::exists(dir.file("asked.txt")));
 
+    // A bad bound is a command-line mistake, found before the export runs (its own check,
+    // "Not a valid from date", is for hosts that pass any text).
+    const std::string daysBefore = test::ReadFile(dir.file("days.txt"));
     const Outcome bad = Vandrel("sales-per-day --db sqlite:demo.db --host-dir demohost --definition DAGSFORSALJNING"
                                 " --from 2024-02-30 --to 2024-03-31 --out days.txt", dir.path().string());
-    EXPECT_NE(bad.exitCode, 0);
-    EXPECT_TRUE(Has(bad.output, "error: Not a valid from date")) << bad.output;
-    EXPECT_TRUE(Has(bad.output, "nothing was written to days.txt")) << bad.output;
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_TRUE(Has(bad.output, "--from: '2024-02-30' is not a date")) << bad.output;
+    EXPECT_EQ(test::ReadFile(dir.file("days.txt")), daysBefore);
 }
 
 // On a terminal the period is asked field by field, by the fields' labels.
@@ -388,6 +569,30 @@ TEST_F(CliTest, DemoShopInvoiceFiles) {
         EXPECT_TRUE(Has(help.output, VANDREL_BINARY_DIR "/bin/")) << help.output;
     }
     EXPECT_TRUE(Has(Vandrel("invoices-extenda --help").output, "XML_INVOICE_DETAIL.TXT"));
+}
+
+// The journal-memory file of the demo shop's year through the host program: well-formed
+// UTF-8 for libxml2's checker, the register model from the command line, no section failed.
+TEST_F(CliTest, DemoShopJournalIsWellFormedWithTheModelGiven) {
+    const Outcome made = Vandrel("demo-db demo.db --receipts 200 --host-dir demohost", dir.path().string());
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    const Outcome o = Vandrel("journal --db sqlite:demo.db --from 2024-01-01 --to 2024-12-31 --terminal 1"
+                              " --model-family 'Sharp XE' --model-code A207 --out journal.xml",
+                              dir.path().string());
+    ASSERT_EQ(o.exitCode, 0) << o.output;
+    EXPECT_TRUE(Has(o.output, "wrote journal.xml (")) << o.output;
+    const std::string command = "cd '" + dir.path().string() + "' && xmllint --noout --nonet --encode UTF-8 journal.xml 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    const std::string journal = test::ReadFile(dir.file("journal.xml"));
+    EXPECT_TRUE(Has(journal, "<ModellEllerProgramForKassaregistret>S A207</ModellEllerProgramForKassaregistret>"));
+    EXPECT_FALSE(Has(journal, "Error occured"));
+
+    // A bound that is no date: a command-line mistake with the reason, the previous file kept.
+    const Outcome bad = Vandrel("journal --db sqlite:demo.db --from 2024-13-01 --to 2024-12-31 --terminal 1"
+                                " --out journal.xml", dir.path().string());
+    EXPECT_EQ(bad.exitCode, 2) << bad.output;  // a command-line mistake
+    EXPECT_TRUE(Has(bad.output, "'2024-13-01' is not a date")) << bad.output;
+    EXPECT_EQ(test::ReadFile(dir.file("journal.xml")), journal);
 }
 
 }  // namespace

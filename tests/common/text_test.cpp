@@ -143,6 +143,8 @@ TEST_F(TextTest, DecodeNordicTextDecodesOnlyItsEntitiesAndPairs) {
 TEST_F(TextTest, MarkupAndSqlEscaping) {
     EXPECT_EQ(XmlEscape("A&B <x> \"q\" 'a'"), "A&amp;B &lt;x&gt; &quot;q&quot; &apos;a&apos;");
     EXPECT_EQ(XmlEscape("\xE5"), "\xE5");
+    // Control characters other than tab, LF and CR cannot be in an XML 1.0 document at all.
+    EXPECT_EQ(XmlEscape(std::string("K\b1\x01\x1F\x0B\x0C\t\n\r\0z", 12)), "K1\t\n\rz");
     EXPECT_EQ(SqlEscape("O'Brien''s"), "O''Brien''''s");
     EXPECT_EQ(SqlQuoted("O'Brien"), "'O''Brien'");
     EXPECT_EQ(SqlQuoted(""), "''");
@@ -224,12 +226,17 @@ TEST_F(TextTest, FormatAmountWithSwedishSettings) {
         {"0.00E+00", 0, "0,00E+00"},
         {"00.0E+0", 1234.5, "12,3E+2"},
         {"0.00E+00", -1234.5, "-1,23E+03"},
-        // The bound: above 1e11 nothing, negatives always.
+        // The bound: a magnitude above 1e11 gives nothing, negative or positive (a large
+        // negative value must not come out as hundreds of digits).
         {"0.00", 1e11, "100000000000,00"},
+        {"0.00", -1e11, "-100000000000,00"},
+        {"#,##0.00", -1e11, "-100" + nb + "000" + nb + "000" + nb + "000,00"},
         {"0.00", 1e11 + 1, ""},
+        {"0.00", -1e11 - 1, ""},
         {"0.00", 5e20, ""},
-        {"0.00", -5e12, "-5000000000000,00"},
-        {"#,##0.00", -5e12, "-5" + nb + "000" + nb + "000" + nb + "000" + nb + "000,00"},
+        {"0.00", -5e12, ""},
+        {"#,##0.00", -1e300, ""},
+        {"0.00;(0.00)", -5e12, ""},
         // No positive section: the general number text.
         {"", 12.5, "12,5"},
         {"", -3, "-3"},

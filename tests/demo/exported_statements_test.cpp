@@ -1,5 +1,5 @@
 // The statements the finished exports send (items, SAF-T, sales, sales per day, Purply, the
-// people counter's figures), taken from the exports themselves: they run on the demo shop
+// journal, the people counter's figures), taken from the exports themselves: they run on the demo shop
 // through a connection that records every statement with the values the export pasted in and
 // the rows it got back. Each statement is checked against what the demo
 // shop holds (the table below), so a statement that drifts to match nothing fails here, and a
@@ -120,6 +120,71 @@ const std::vector<Expectation> kExpectations = {
     {"information", {"Select * from KonfektyrUpplys where Varukod='"}, Finds::Rows},
     {"content declaration", {"Select * from KonfektyrInnehall where Varukod='"}, Finds::Rows},
     {"price label", {"SELECT PrisLapp from PrisLappKonfektyr where Varukod = '"}, Finds::Rows},
+
+    // The journal-memory file. Ahead of the SAF-T statements, some of whose beginnings its
+    // statements share.
+    {"company receipt flag", {"Select DLR from Foretag"}, Finds::NonZeroColumn, "DLR"},
+    {"exporting user", {"Select top 1 AnvID from Historik H, HistorikData HD"}, Finds::NonZeroColumn, "AnvID"},
+    {"user", {"Select * from Anvandare where ID = "}, Finds::Rows},
+    {"company of the journal", {"select Namn, Ort, BesAdr, PostNr, OrgNr, LicensKodFaxmodul from Foretag"}, Finds::Rows},
+    {"register serial number", {"select * from Settings where No = 418"}, Finds::NonZeroColumn, "Value"},
+    {"control unit of a register", {"select Top 1 F.*, FCU.*, FU.SN From ForsControl F"}, Finds::NonZeroColumn, "SN"},
+    {"register starts", {"Handelse = 'Start')"}, Finds::Rows},
+    {"register stops", {"Handelse = 'Avslutat Sorvik'"}, Finds::Rows},
+    {"logouts", {"Handelse = 'Logout')"}, Finds::Rows},
+    {"logins", {"Handelse = 'Login')"}, Finds::Rows},
+    {"back to normal mode", {"Handelse = 'StallaOmTillNormallage')"}, Finds::Rows},
+    {"clear key", {"select H.LopNr, H.Datum, H.Klockslag, H.TerminalID, A.Sign from Historik H"}, Finds::Rows},
+    {"drawer openings without a sale", {"select * From KLUT"}, Finds::Rows},
+    {"parkings opened and closed", {"select HD.Handelse, H.LopNr, H.Datum, H.Klockslag, H.TerminalID,  A.Sign from Historik H"},
+     Finds::Rows},
+    {"change fund, sales table", {"select * from Forsalj where Status = 'U'"}, Finds::NonZeroColumn, "UttagKassa"},
+    {"change fund, tickets", {"select * from KassaBilj where Status = 'U'"}, Finds::NonZeroColumn, "UttagKassa"},
+    {"change fund withdrawals", {"select * from UttagKassa"}, Finds::NonZeroColumn, "Belopp"},
+    {"price enquiries", {"VG.*, K.ArtikelNr, K.VaruBeskrivning, VG.Text from Historik H"}, Finds::NonZeroColumn, "ArtikelNr"},
+    {"other reports", {"H.Amount, H.Amount2, A.Sign from Historik H"}, Finds::Rows},
+    {"journal X reports", {"where SubString(Funktion,1,1) = 'X'"}, Finds::Rows},
+    {"journal Z reports", {"where SubString(Funktion,1,1) = 'Z'"}, Finds::Rows},
+    {"report values", {"Select VardeTyp, Varde, Note from Dagsrapportrader"}, Finds::Rows},
+    {"name of the optional means", {"Select RekvisTxt from System"}, Finds::Rows},
+    {"further payment means of a report", {"Select Varde, Note from Dagsrapportrader"}, Finds::Rows},
+    {"report main groups", {"Select Varde, Extra from DagsRapportRaderBelopp", "And Typ = 1"}, Finds::Rows},
+    {"report VAT by rate", {"Select Varde, Extra, Typ from DagsRapportRaderBelopp"}, Finds::NonZeroColumn, "Varde"},
+    {"moves of parked articles", {"HP.Notanamn as prevNotanamn from HistorikArtikel HA"}, Finds::Rows},
+    {"changes of parked articles", {"HP.NotaNamn as PrevNotaNamn"}, Finds::Rows},
+    {"changes of registered articles", {"HP.Vat as prevVat"}, Finds::Rows},
+    {"article registrations", {"Select HA.*, K.ArtikelNr, K.VaruBeskrivning, K.Enhet, G.Text from HistorikArtikel HA"},
+     Finds::Rows},
+    {"article names in force", {"Select Besk from KonfektyrBeskHist"}, Finds::Rows},
+    {"pro-forma receipts", {"Select * from HistorikKvitto HK, FiscalUnit FU"}, Finds::Rows},
+    {"pro-forma lines", {"from HistorikKvittoRader HKR"}, Finds::Rows},
+    // The demo shop prints no copy of a return receipt.
+    {"copies of returns", {"And Varugrupp in (Select GruppID from vargrupp where Forsaljning=0)",
+                           "Varuaterkop.ForsNr and Kopia = 'J'"}, Finds::NoRows},
+    {"receipts, copies and returns", {"select TerminalID, ForsNr, LopNr",
+                                      "And Varugrupp in (Select GruppID from vargrupp where Forsaljning=0)"}, Finds::Rows},
+    {"receipt control rows", {"select FC.TransID, FC.Code, Fu.SN from ForsControl FC"}, Finds::NonZeroColumn, "TransID"},
+    {"receipt at a table", {"Select Count(*) Antal from ForsBord where ForsNr = "}, Finds::NonZeroColumn, "Antal"},
+    {"table of a receipt", {"Select BordsID from ForsBord where ForsNr = "}, Finds::Rows},
+    {"receipt lines, sold and returned", {"select TerminalID, LopNr, Klockslag, datum, Pkop"}, Finds::Rows},
+    {"article of a line", {"Select Varubeskrivning, ArtikelNr, Enhet from Konfektyr where Varukod = '"}, Finds::Rows},
+    {"group of a line", {"Select Text, Moms from VarGrupp where GruppID = "}, Finds::Rows},
+    {"line has a discount, by line", {"Select Count(*) Antal from VaruForsRab where ForsNr = ", "And LopNrVF = "},
+     Finds::NonZeroColumn, "Antal"},
+    {"line discount and its name", {"select VFR.Rabatt, RT.Namn from VaruForsRab VFR"}, Finds::NonZeroColumn, "Namn"},
+    {"foreign currency of a receipt", {"Select * from ValutaTrans where ForsNr = "}, Finds::Rows},
+    {"digital receipt", {"Select Count(*) Antal from ForsDigital where ForsNr = "}, Finds::NonZeroColumn, "Antal"},
+    {"Z number of a receipt's day", {"Select ZNr from DagsAvslutZNr"}, Finds::NonZeroColumn, "ZNr"},
+    {"copy print time", {"Select Datum, Klockslag from ForsKopiaUt where ForsNr = "}, Finds::Rows},
+
+    // SAF-T: the rows of the period the comparisons would miss (the demo shop has none, on
+    // purpose), and the receipts of a register for the progress.
+    {"period table present", {"select count(*) as Antal from ", " where # = #"}, Finds::Rows},
+    {"dates not in the stored form", {"select substr(Datum, #) as V, typeof(Datum) as K, count(*) as N from "}, Finds::NoRows},
+    {"NULL keys of the period", {" is null and Datum >= '", "select count(*) as Antal from "}, Finds::ZeroColumn, "Antal"},
+    {"sale dates not in the stored form", {"select substr(SaldDatum, #) as V, typeof(SaldDatum) as K, count(*) as N from "}, Finds::NoRows},
+    {"NULL receipt numbers by sale date", {" is null and SaldDatum >= '", "select count(*) as Antal from "}, Finds::ZeroColumn, "Antal"},
+    {"receipts of a register", {"select count(*) Antal from (select ForsNr from Varuforsalj"}, Finds::NonZeroColumn, "Antal"},
 
     // SAF-T: header and master data.
     {"day-report lines", {"Select * from DagsrapportRader where LopNrRad = "}, Finds::Rows},

@@ -122,6 +122,28 @@ TEST_F(DefinitionTest, TheDateSeparatorIsSetForTheProcessAndStays) {
     EXPECT_EQ(Regional().dateSeparator, '-');
 }
 
+// A definition is named by its folder in EXPORT: a name that is a path is refused before any
+// file is read, with a warning that stops the export as a failure.
+TEST_F(DefinitionTest, ADefinitionNameIsAFolderNameNotAPath) {
+    Write("ITEMS", "[GENERAL]\nSEPARATOR=;\n");
+    WriteFile(Host() + "/utdata.txt", "[GENERAL]\nSEPARATOR=;\n");  // what "../.." would reach
+    WriteFile(Host() + "/EXPORT/utdata.txt", "[GENERAL]\nSEPARATOR=;\n");
+    for (const std::string name : {"..", ".", "../..", "ITEMS/../..", "/etc", "..\\..", "", "EXPORT/ITEMS"}) {
+        ui.messages.clear();
+        TF_Vandrel window(ui, true);
+        EXPECT_FALSE(ReadDefinition(window, Host(), name)) << name;
+        EXPECT_TRUE(window.Failed()) << name;
+        ASSERT_EQ(ui.messages.size(), 1u) << name;
+        EXPECT_EQ(ui.messages[0].kind, ui::MessageKind::Warning);
+        EXPECT_NE(ui.messages[0].text.find("is not the name of a definition folder in " + Host() + "/EXPORT"),
+                  std::string::npos)
+            << ui.messages[0].text;
+    }
+    TF_Vandrel window(ui, true);
+    EXPECT_TRUE(ReadDefinition(window, Host(), "ITEMS"));
+    EXPECT_FALSE(window.Failed());
+}
+
 TEST_F(DefinitionTest, NoteLikeValuesStayOneField) {
     Write("D", "[GENERAL]\nSEPARATOR=tab\n");
     const auto d = Read("D");
@@ -160,6 +182,22 @@ TEST_F(LayoutTest, PlacesValuesByColumnText) {
         {"last column of the export", "[S]\nA=63\nB=64\n", "<a;>"},
     };
     for (const Case& c : cases) EXPECT_EQ(Line(c.columns), c.line) << c.what;
+}
+
+// A separator, CR or LF inside any value would split the record and shift every later
+// column: the shared layout makes each value one field, whatever the export put in it.
+TEST_F(LayoutTest, EveryValueStaysOneField) {
+    Write("L", "[GENERAL]\nSEPARATOR=;\n[S]\nA=1\nB=2\nC=3\n[T]\nD=4\n");
+    const auto d = Read("L");
+    ASSERT_TRUE(d);
+    const ColumnLayout layout(*d, kCatalogue, 63);
+    EXPECT_EQ(LayoutLine(*d, layout, {"a;b\r\nc", "\n", "x;;y", "plain"}), "a b  c; ;x  y;plain;");
+
+    Write("M", "[GENERAL]\nSEPARATOR=||\n[S]\nA=1\nB=2\n");
+    const auto m = Read("M");
+    ASSERT_TRUE(m);
+    const ColumnLayout two(*m, kCatalogue, 63);
+    EXPECT_EQ(LayoutLine(*m, two, {"a||b|c", "d\re", "", ""}), "a b|c||d e||");
 }
 
 TEST_F(LayoutTest, ConfiguredMeansNotMinusOne) {

@@ -267,6 +267,7 @@ TEST_F(SalesShopTest, ABadOrCancelledPeriodWritesNothing) {
             ui.answers.assign(c.answers.begin(), c.answers.end());
             Run(*run, c.from, c.until);
             EXPECT_EQ(test::ReadFile(output), previous) << c.what;
+            EXPECT_EQ(failed, c.message != nullptr) << c.what;  // a cancel is no failure
             if (!c.message) {
                 EXPECT_TRUE(ui.messages.empty()) << c.what << ": " << Message();
                 continue;
@@ -304,6 +305,7 @@ TEST_F(SalesShopTest, DefinitionMistakesStopWithAWarningAndWriteNothing) {
         ASSERT_EQ(ui.messages.size(), 1u) << c.definition;
         EXPECT_EQ(ui.messages[0].kind, ui::MessageKind::Warning) << c.definition;
         EXPECT_EQ(ui.messages[0].text.rfind(c.message, 0), 0u) << ui.messages[0].text;
+        EXPECT_TRUE(failed) << c.definition;  // the host learns that nothing was written
         EXPECT_EQ(test::ReadFile(output), "earlier\r\n") << c.definition;
     }
     // A missing definition is said before anything is asked.

@@ -111,10 +111,13 @@ protected:
     }
     void Execute(const std::string& statement) { session->connection().Run(statement, false); }
     void Definition(const std::string& text) { test::WriteFile(dir.file("host/EXPORT/DEF/utdata.txt"), text); }
+    // Runs the export; `failed` tells whether it stopped with a failure it showed itself.
     void Run(const Export& run, const std::string& from = "2024-03-01", const std::string& until = "2024-03-31") {
         TF_Vandrel window(ui, true);
         run(window, dir.file("host"), "DEF", output, from, until);
+        failed = window.Failed();
     }
+    bool failed = false;
     // The lines of the output (CR LF after each).
     std::vector<std::string> Lines() const {
         const std::string text = test::ReadFile(output);

@@ -17,9 +17,10 @@ const AnyFunction kVandrelCFunctions[] = {
     (AnyFunction)ExportXMLJournal, (AnyFunction)PurplyExportTransactions,
     (AnyFunction)VandrelOpenSession, (AnyFunction)VandrelCloseSession,
     (AnyFunction)VandrelLastErrorKind, (AnyFunction)VandrelLastErrorMessage,
+    (AnyFunction)VandrelLastCallFailed,
     (AnyFunction)VandrelGetRegionalSettings, (AnyFunction)VandrelSetRegionalSettings,
     (AnyFunction)VandrelSetUserInterface, (AnyFunction)VandrelSetSaftSchemaStrict,
-    (AnyFunction)VandrelVersion,
+    (AnyFunction)VandrelSetJournalModel, (AnyFunction)VandrelVersion,
 };
 
 /* A C host's call: window, session, texts (NULL is the empty text), integers. */

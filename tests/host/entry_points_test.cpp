@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "db/session.h"
 #include "api/routines.h"
 #include "api/vandrel_api.h"
+#include "journal/journal_export.h"
 #include "support/test_support.h"
 #include "ui/recording_ui.h"
 #include "vandrel/vandrel.h"
@@ -40,6 +42,7 @@ class EntryPointTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ui::SetCurrentUi(recording);
+        test::WriteFile(dir.file("shop.db"), "");  // an empty database: the entry points open, never create
         hostSession = VandrelOpenSession(("sqlite:" + dir.file("shop.db")).c_str());
         ASSERT_NE(hostSession, nullptr) << VandrelLastErrorMessage();
         db::SetDefaultSession(librarysDefault);
@@ -267,6 +270,64 @@ TEST_F(EntryPointTest, RoutineNotInThisBuildSaysSoAfterTheFrameRan) {
     EXPECT_STREQ(VandrelLastErrorMessage(), "The sales export is not available in this build");
     EXPECT_EQ(recording->windowsOpened, 1);
     ExpectHandedBack();
+}
+
+// The host tells the journal export its register model; NULL texts are empty ones.
+TEST(JournalModelSetting, SetThroughTheCInterface) {
+    VandrelSetJournalModel("Sharp XE-A207", "A207");
+    EXPECT_EQ(journal::ModelText(journal::Settings()), "S A207");
+    VandrelSetJournalModel(nullptr, nullptr);
+    EXPECT_EQ(journal::Settings().modelFamily, "");
+    EXPECT_EQ(journal::ModelText(journal::Settings()), "Pellox");
+}
+
+// The host learns that a call did not do its work, whether the routine passed an error on
+// or showed its failure itself; a warning that does not stop the export is no failure.
+TEST_F(EntryPointTest, TheLastCallFailedWhenTheRoutineShowedItsFailure) {
+    struct Case {
+        const char* what;
+        std::function<void(TF_Vandrel&)> routine;
+        int32_t failed;
+    };
+    const Case cases[] = {
+        {"normal end", [](TF_Vandrel&) {}, 0},
+        {"a warning only", [](TF_Vandrel& w) { w.ShowMessage(ui::MessageKind::Warning, "rows missed"); }, 0},
+        {"an error box", [](TF_Vandrel& w) { w.ShowFailure(ui::MessageKind::Error, "Error occurred while exporting"); }, 1},
+        {"an error passed on", [](TF_Vandrel&) { throw FileError("Cannot write file"); }, 1},
+    };
+    for (const Case& c : cases) {
+        api::EntryRoutines().exportItems = [&](TF_Vandrel& w, api::Text, api::Text, api::Text) { c.routine(w); };
+        ExportItems(0, hostSession, "", "", "");
+        EXPECT_EQ(VandrelLastCallFailed(), c.failed) << c.what;
+        VandrelOpenSession(nullptr);  // the next call clears it
+        EXPECT_EQ(VandrelLastCallFailed(), 1) << c.what;
+        VandrelSetRegionalSettings(nullptr);
+        EXPECT_EQ(VandrelLastCallFailed(), 0) << c.what;
+    }
+}
+
+// The connection string's UTF-8 is read once: a Nordic file name opens that file; a file that
+// is not there is an error and is not created.
+TEST(SessionTest, AnSqliteFileIsOpenedByItsNameAndNeverCreated) {
+    test::TempDir dir;
+    const std::string nordic = dir.file("sh\xC3\xB6p.db");  // UTF-8
+    {
+        auto session = db::Session::Open("sqlite:" + dir.file("sh\xF6p.db"));  // the library's Windows-1252
+        session->connection().Run("create table Marker (X int)", false);
+    }
+    ASSERT_TRUE(std::filesystem::exists(nordic));
+    VandrelSession* session = VandrelOpenSession(("sqlite:" + nordic).c_str());
+    ASSERT_NE(session, nullptr) << VandrelLastErrorMessage();
+    VandrelCloseSession(session);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no second, mis-named file";
+
+    EXPECT_EQ(VandrelOpenSession(("sqlite:" + dir.file("missing.db")).c_str()), nullptr);
+    EXPECT_EQ(VandrelLastErrorKind(), VANDREL_ERROR_DATABASE);
+    EXPECT_NE(std::string(VandrelLastErrorMessage()).find("there is no such file"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("missing.db")));
+
+    EXPECT_EQ(VandrelOpenSession(("sqlite:" + dir.file("\xC5\x82\xC3\xB3" "d\xC5\xBA.db")).c_str()), nullptr);
+    EXPECT_NE(std::string(VandrelLastErrorMessage()).find("outside Windows-1252"), std::string::npos);
 }
 
 TEST(SessionTest, UnknownConnectionStringGivesNoSessionAndADatabaseError) {

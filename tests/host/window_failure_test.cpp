@@ -73,6 +73,7 @@ TEST_F(ExportWindowFailure, TheCppApiPassesTheErrorOn) {
 }
 
 TEST_F(ExportWindowFailure, TheHostReadsTheErrorThroughTheCInterface) {
+    test::WriteFile(dir.file("shop.db"), "");  // an empty database: the entry points open, never create
     VandrelSession* hostSession = VandrelOpenSession(("sqlite:" + dir.file("shop.db")).c_str());
     ASSERT_NE(hostSession, nullptr) << VandrelLastErrorMessage();
     ExportSAFT(0x77, hostSession, nullptr, "2024-01-01", "2024-12-31", dir.file("saft.xml").c_str());

@@ -197,6 +197,17 @@ TEST_P(PurplyExportTest, AFailingHeaderLookupIsShownAndTheReceiptWritten) {
     EXPECT_EQ(doc[0][0]["created_at"], "2024-05-06T10:16:00.000Z");
 }
 
+// A receipt whose sale date is stored in another form would be missed: the user is told.
+TEST_P(PurplyExportTest, WarnsAboutReceiptsThePeriodWouldMiss) {
+    session->connection().Run(
+        "insert into Varuforsalj (LopNr, ForsNr, TerminalID, SaldDatum, Klockslag, Varukod, Varugrupp, Qty, NettoBelopp, MomsBelopp) "
+        "values (61, 5005, 1, '2024-05-10T00:00:00', '12:00', 'V2', 2, 1, 30, 3.6)", false);
+    Export();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find("Varuforsalj"), std::string::npos) << ui.messages[0].text;
+    EXPECT_NE(ui.messages[0].text.find("check-db"), std::string::npos) << ui.messages[0].text;
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, PurplyExportTest, ::testing::Values("sqlite", "odbc"),
                          [](const auto& info) { return info.param; });
 

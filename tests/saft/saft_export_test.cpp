@@ -355,12 +355,77 @@ TEST_F(SaftExport, BoundsTypedInTheRegionalFormSelectThePeriod) {
     EXPECT_TRUE(Has(regional, "<fiscalYear>2024</fiscalYear>"));
 }
 
+// Control characters from the database cannot be in an XML 1.0 file: the shared writer drops
+// them, so the file stays well-formed in both modes.
+TEST_F(SaftExport, ControlCharactersFromTheDatabaseLeaveTheFileWellFormed) {
+    saft::test::Exec(*session_, {"update Kundregister set KundNr = 'K' + char(8) + '7', Fornamn = 'Ola' + char(1) "
+                                 "where LopNr = 7"});
+    for (const bool strict : {false, true}) {
+        Settings().schemaStrict = strict;
+        const auto lines = Export();
+        EXPECT_TRUE(Has(lines, "<custSupID>K7</custSupID>")) << strict;
+        EXPECT_EQ(XmlErrors(Out()), "") << strict;
+    }
+}
+
+// On a console the receipts done of each register's receipts of the period show; the window
+// keeps its caption.
+TEST_F(SaftExport, AConsoleSeesTheReceiptsDonePerRegister) {
+    ui::RecordingUi ui;
+    {
+        TF_Vandrel window(ui, true);
+        ExportSAFT(window, "2024-03-01", "2024-03-31", Out());
+    }
+    ASSERT_FALSE(ui.consoleProgress.empty());
+    EXPECT_EQ(ui.consoleProgress.front().rfind("SAF-T: register 1 (1 of ", 0), 0u) << ui.consoleProgress.front();
+    EXPECT_NE(ui.consoleProgress.front().find("), receipt 1 of "), std::string::npos);
+    // Each register ends at its total.
+    for (std::size_t i = 0; i < ui.consoleProgress.size(); ++i) {
+        const std::string& text = ui.consoleProgress[i];
+        const bool last = i + 1 == ui.consoleProgress.size() ||
+                          ui.consoleProgress[i + 1].substr(0, 20) != text.substr(0, 20);
+        if (!last) continue;
+        const std::string counts = text.substr(text.rfind("receipt ") + 8);
+        EXPECT_EQ(counts.substr(0, counts.find(' ')), counts.substr(counts.rfind(' ') + 1)) << text;
+    }
+    const auto lines = Lines(ReadFile(Out()));  // one progress text per receipt written
+    EXPECT_EQ(static_cast<std::ptrdiff_t>(ui.consoleProgress.size()),
+              std::count(lines.begin(), lines.end(), "<cashtransaction>"));
+    EXPECT_EQ(ui.captions, (std::vector<std::string>{"Exporting data"}));
+}
+
+// Rows of the period the comparisons would miss are named in one warning; the export goes on.
+TEST_F(SaftExport, RowsOfThePeriodInAnotherDateFormAreWarnedAbout) {
+    ui::RecordingUi ui;
+    // Past the library, which would store its own literal in the stored form.
+    saft::test::Exec(*session_, {"update Varuforsalj set Datum = julianday('2024-03-04') where LopNr = 11"});
+    {
+        TF_Vandrel window(ui, true);
+        ExportSAFT(window, "2024-03-01", "2024-03-31", Out());
+    }
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].kind, ui::MessageKind::Warning);
+    EXPECT_NE(ui.messages[0].text.find("Varuforsalj.Datum: 1 row(s) with a date-time not in the stored form"),
+              std::string::npos)
+        << ui.messages[0].text;
+    EXPECT_EQ(Lines(ReadFile(Out())).back(), "</auditfile>");
+}
+
+// A failed run keeps what it gathered beside the target and leaves the previous file alone;
+// the error says where the gathered part is.
 TEST_F(SaftExport, AQueryErrorPassesOnAfterSavingWhatWasGathered) {
+    vandrel::test::WriteFile(Out(), "the good file of yesterday");
     saft::test::Exec(*session_, {"drop table ForsKopiaUt"});
     ui::RecordingUi ui;
     TF_Vandrel window(ui, true);
-    EXPECT_THROW(ExportSAFT(window, "2024-03-01", "2024-03-31", Out()), DatabaseError);
-    const auto lines = Lines(ReadFile(Out()));
+    try {
+        ExportSAFT(window, "2024-03-01", "2024-03-31", Out());
+        ADD_FAILURE() << "no error";
+    } catch (const DatabaseError& e) {
+        EXPECT_NE(std::string(e.what()).find("saved as " + Out() + ".incomplete"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(ReadFile(Out()), "the good file of yesterday");
+    const auto lines = Lines(ReadFile(Out() + ".incomplete"));
     ASSERT_FALSE(lines.empty());
     // The first receipt got as far as its receipt number, just before the copies.
     EXPECT_EQ(lines.back(), "<receiptNum>1</receiptNum>");
@@ -372,7 +437,7 @@ TEST_F(SaftExport, AQueryErrorPassesOnAfterSavingWhatWasGathered) {
 TEST_F(SaftExport, ValuesPastedIntoSqlAreSafe) {
     // (A date text with an apostrophe is no date: AnUnparsableBoundStopsTheExportBeforeItWrites.)
     // A terminal id that is not a number is not pasted into a statement: the export stops
-    // with an error naming it, and what was gathered is in the file.
+    // with an error naming it, and what was gathered is kept beside the target.
     saft::test::Exec(*session_, {"insert into KassaBilj (ID, TerminalID, Datum, Status) values "
                                  "(9, '1 or 1=1', '2024-03-12', 'U')"});
     ui::RecordingUi ui;
@@ -383,7 +448,8 @@ TEST_F(SaftExport, ValuesPastedIntoSqlAreSafe) {
     } catch (const Error& e) {
         EXPECT_NE(std::string(e.what()).find("'1 or 1=1' is not a number"), std::string::npos) << e.what();
     }
-    const auto lines = Lines(ReadFile(Out()));
+    EXPECT_FALSE(std::filesystem::exists(Out()));
+    const auto lines = Lines(ReadFile(Out() + ".incomplete"));
     EXPECT_EQ(lines.back(), "</streetAddress>");
     EXPECT_TRUE(Has(lines, "<location>"));
     EXPECT_FALSE(Has(lines, "<cashregister>"));

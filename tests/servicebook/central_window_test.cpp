@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -18,6 +20,7 @@
 
 #include "api/vandrel_api.h"
 #include "servicebook/central_sync.h"
+#include "servicebook/qt/article_number_prompt.h"
 #include "servicebook/qt/blankett_window.h"
 #include "servicebook/qt/transfer_window.h"
 #include "servicebook/schedule_store.h"
@@ -175,6 +178,36 @@ TEST_F(CentralEndToEnd, PendingValuesGoFirstThenTheFetchedObjectIsShownTickedAnd
     ASSERT_NE(ticked, std::string::npos) << second;
     EXPECT_EQ(second.substr(second.find('\x02', ticked + item.size()), 4), "\x02J\x02\x02") << "ticked, no note";
     EXPECT_EQ(shop.Number("Select Count(*) from BlankettVarde where LopNr_KonfektyrUnik = -812"), 0);
+}
+
+// A search text the central service does not know: the touch text input dialog asks for the
+// article number, and the object found by it is shown.
+TEST_F(CentralEndToEnd, UnknownSearchAsksForTheArticleNumberWithTheTouchDialog) {
+    InstallArticleNumberPrompt();
+    vandrel::test::WriteFile((central / "objects" / "WT200200.txt").string(),
+                             "SO\x02" "CITY 2.0\x02" "812\x02TR-20\x02WT200200\x02" "CD\r\n");
+    std::string asked;
+    auto watching = std::make_shared<bool>(true);
+    WhileModal([&](QWidget* modal) {
+        if (modal->objectName() == "F_TxtInmatning") {
+            asked = modal->windowTitle().toStdString();
+            modal->findChild<QLineEdit*>("ed_Text")->setText("WT200200");
+            QTest::mouseClick(modal->findChild<QPushButton*>("bu_OK"), Qt::LeftButton);
+        } else if (auto* w = qobject_cast<TF_Blankett*>(modal)) {
+            caption = w->windowTitle().toStdString();
+            w->close();
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            messages.push_back(box->text().toStdString());
+            box->accept();
+        }
+        return true;
+    }, watching);
+    api::ServiceBook(HostContext{0, shop.session}, "L3", "unknown frame", "", "AB", kFull, "");
+    *watching = false;
+    SetArticleNumberPrompt(nullptr);
+    EXPECT_EQ(asked, "Kunde inte hitta n\xC3\xA5got serviceschema, v\xC3\xA4nligen ange artikelnr");
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_EQ(caption, "Serviceschema online. Version 3.6");
 }
 
 TEST_F(CentralEndToEnd, MissingComponentIsToldInABox) {

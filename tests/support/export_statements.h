@@ -9,15 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "common/paths.h"
 #include "db/demo/demo_shop.h"
 #include "db/session.h"
 #include "flatfile/item_export.h"
 #include "flatfile/sales_export.h"
 #include "flatfile/sales_per_day_export.h"
-#include "common/paths.h"
 #include "host/export_window.h"
 #include "invoices/extenda_invoices.h"
 #include "invoices/visma_collector.h"
+#include "journal/journal_export.h"
 #include "peoplecounter/visitor_statistics.h"
 #include "purply/purply_export.h"
 #include "saft/saft_export.h"
@@ -39,10 +40,11 @@ inline constexpr const char* kEveryItemLookup =
 // of the demo's "ARTIKLAR" definition and of one with every lookup (items-ARTIKLAR.txt,
 // items-LOOKUPS.txt), the SAF-T file of the year (saft.xml), the sales and sales-per-day
 // exports of the demo definitions (sales.txt, sales-per-day.txt), the Purply export of the
-// first quarter (purply.json), the people counter's figures of July, the Visma Collector
-// files of invoices 1 and 10 (a credit invoice) and the Extenda files of the year (with the
-// VAT breakdown, with the invoice lines, and of a list of invoices). Returns every statement
-// sent, in order; the exports' messages, if any, go to `messages`.
+// first quarter (purply.json), the journal-memory file of the year for register 1
+// (journal.xml), the people counter's figures of July, the Visma Collector files of invoices
+// 1 and 10 (a credit invoice) and the Extenda files of the year (with the VAT breakdown, with
+// the invoice lines, and of a list of invoices). Returns every statement sent, in order; the
+// exports' messages, if any, go to `messages`.
 inline std::vector<SentStatement> RecordExportStatements(const std::string& connectionString,
                                                          const std::string& directory,
                                                          std::vector<std::string>* messages = nullptr) {
@@ -74,6 +76,7 @@ inline std::vector<SentStatement> RecordExportStatements(const std::string& conn
         purply::Settings().outputPath = (dir / "purply.json").string();
         purply::PurplyExportTransactions(window, "2024-01-01", "2024-03-31", "1", "1");
         purply::Settings().outputPath = purplyPath;
+        journal::ExportXMLJournal(window, "2024-01-01", "2024-12-31", (dir / "journal.xml").string(), 1);
         // The people counter's statements, for a day and a month, per hour and per unit.
         for (const bool perHour : {true, false}) {
             for (const bool perUnit : {true, false}) {

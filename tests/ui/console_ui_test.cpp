@@ -45,6 +45,27 @@ TEST(ConsoleUiTest, ProgressOfManyRowsIsThinnedButEndsWithTheLastCaption) {
     EXPECT_LT(std::count(err.begin(), err.end(), '\n'), 10) << err;
 }
 
+// An export whose window shows no progress still tells a console how far it is, thinned like
+// the captions; with no export window open, or a hidden one, nothing shows.
+TEST(ConsoleUiTest, ConsoleProgressIsThinnedAndOnlyWhileTheWindowIsShown) {
+    ConsoleUi ui;
+    testing::internal::CaptureStderr();
+    ui.ShowConsoleProgress("before the window");
+    ui.OpenExportWindow(true);
+    ui.SetExportCaption("Exporting data");
+    for (int n = 1; n <= 500; ++n) ui.ShowConsoleProgress("SAF-T: register 1 (1 of 1), receipt " + std::to_string(n) + " of 500");
+    ui.CloseExportWindow();
+    ui.OpenExportWindow(false);
+    ui.ShowConsoleProgress("hidden");
+    ui.CloseExportWindow();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.rfind("Exporting data\n", 0), 0u) << err;
+    EXPECT_NE(err.find("receipt 500 of 500\n"), std::string::npos) << err;
+    EXPECT_LT(std::count(err.begin(), err.end(), '\n'), 10) << err;
+    EXPECT_EQ(err.find("before the window"), std::string::npos) << err;
+    EXPECT_EQ(err.find("hidden"), std::string::npos) << err;
+}
+
 TEST(ConsoleUiTest, HiddenWindowShowsNoProgress) {
     ConsoleUi ui;
     testing::internal::CaptureStderr();

@@ -7,6 +7,7 @@
 #include "common/codec.h"
 #include "common/errors.h"
 #include "common/output_file.h"
+#include "common/paths.h"
 #include "db/demo/demo_shop.h"
 
 namespace vandrel::demo {
@@ -136,21 +137,31 @@ const std::initializer_list<const char*> kSalesPerDay = {
 
 }  // namespace
 
-void MakeDemoHostDirectory(const std::string& directory) {
+std::vector<std::string> MakeDemoHostDirectory(const std::string& directory, bool replaceExisting) {
     namespace fs = std::filesystem;
     const fs::path root(directory);
+    std::vector<std::string> kept;
+    // A host directory may hold the shop's own definitions: they are replaced only when asked.
+    auto write = [&](const fs::path& file, const std::vector<std::string>& lines) {
+        std::error_code exists;
+        if (!replaceExisting && fs::exists(file, exists)) {
+            kept.push_back(file.string());
+            return;
+        }
+        WriteLinesCrLf(LibraryPath(file.string()), lines);
+    };
     std::error_code error;
     fs::create_directories(root / "EXPORT", error);
-    if (error) throw FileError("Cannot create " + (root / "EXPORT").string() + ": " + error.message());
-    WriteLinesCrLf((root / "tembra.ini").string(),
-                   Cp1252Lines({"[NATVERK]", "Klient_ID=1", "", "[EXPORTFTGTRANS]", "FILNAMN=STROMS01"}));
+    if (error) throw FileError("Cannot create " + LibraryPath((root / "EXPORT").string()) + ": " + error.message());
+    write(root / "tembra.ini", Cp1252Lines({"[NATVERK]", "Klient_ID=1", "", "[EXPORTFTGTRANS]", "FILNAMN=STROMS01"}));
     const std::pair<const char*, std::initializer_list<const char*>> definitions[] = {
         {"ARTIKLAR", kItems}, {"FORSALJNING", kSales}, {"DAGSFORSALJNING", kSalesPerDay}};
     for (const auto& [name, lines] : definitions) {
         fs::create_directories(root / "EXPORT" / name, error);
-        if (error) throw FileError("Cannot create " + (root / "EXPORT" / name).string() + ": " + error.message());
-        WriteLinesCrLf((root / "EXPORT" / name / "utdata.txt").string(), Cp1252Lines(lines));
+        if (error) throw FileError("Cannot create " + LibraryPath((root / "EXPORT" / name).string()) + ": " + error.message());
+        write(root / "EXPORT" / name / "utdata.txt", Cp1252Lines(lines));
     }
+    return kept;
 }
 
 }  // namespace vandrel::demo

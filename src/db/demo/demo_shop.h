@@ -2,6 +2,7 @@
 // The host's schema and a generated demo shop.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "db/session.h"
 
@@ -20,7 +21,9 @@ struct DemoOptions {
 // gives the same content.
 void MakeDemoShop(db::Session& session, const DemoOptions& options);
 
-// Writes tembra.ini and the EXPORT definitions of the demo host directory.
-void MakeDemoHostDirectory(const std::string& directory);
+// Writes tembra.ini and the EXPORT definitions of the demo host directory (a path as the
+// file system names it). Without replaceExisting, files already there are left as they are;
+// returns those.
+std::vector<std::string> MakeDemoHostDirectory(const std::string& directory, bool replaceExisting = true);
 
 }  // namespace vandrel::demo

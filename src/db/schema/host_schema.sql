@@ -791,3 +791,17 @@ CREATE INDEX VaruJusterat_Datum ON VaruJusterat (Datum)
 GO
 CREATE INDEX HistorikArtikel_TidPunkt ON HistorikArtikel (TidPunkt)
 GO
+-- The journal's per-receipt look-ups: control rows with their control unit, copies, digital
+-- receipts, tables, foreign currency, line discounts by line.
+CREATE INDEX ForsControlFU_LopNr_FC ON ForsControlFU (LopNr_FC)
+GO
+CREATE INDEX ForsKopiaUt_ForsNr ON ForsKopiaUt (ForsNr)
+GO
+CREATE INDEX ForsDigital_ForsNr ON ForsDigital (ForsNr)
+GO
+CREATE INDEX ForsBord_ForsNr ON ForsBord (ForsNr)
+GO
+CREATE INDEX ValutaTrans_ForsNr ON ValutaTrans (ForsNr)
+GO
+CREATE INDEX VaruForsRab_LopNrVF ON VaruForsRab (LopNrVF)
+GO

@@ -374,7 +374,8 @@ std::unique_ptr<Connection> OpenOdbc(const std::string& connectionString) {
         SQLFreeHandle(SQL_HANDLE_ENV, env);
         throw DatabaseError("ODBC: cannot allocate a connection");
     }
-    std::string text = sqlite ? Cp1252ToUtf8(driverString) : driverString;
+    // The library's Windows-1252 text; drivers read their connection strings as UTF-8.
+    std::string text = Cp1252ToUtf8(driverString);
     SQLCHAR out[1024];
     SQLSMALLINT outLength = 0;
     const SQLRETURN rc = SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(text.data()),
@@ -386,7 +387,18 @@ std::unique_ptr<Connection> OpenOdbc(const std::string& connectionString) {
         SQLFreeHandle(SQL_HANDLE_ENV, env);
         throw DatabaseError("Cannot connect through ODBC: " + message);
     }
-    return std::make_unique<OdbcConnection>(env, dbc, sqlite);
+    auto connection = std::make_unique<OdbcConnection>(env, dbc, sqlite);
+    // The statements compare date-times with 'yyyy-mm-dd' literals, which SQL Server reads by
+    // the login's date format: under a day-first language it would take 2024-03-01 for the
+    // third of January. Year, month, day for the whole session.
+    if (!sqlite) {
+        try {
+            connection->Run("SET DATEFORMAT ymd", false);
+        } catch (const DatabaseError&) {
+            // Not SQL Server after all (a test driver on the SQL Server road): nothing to set.
+        }
+    }
+    return connection;
 }
 
 }  // namespace vandrel::db

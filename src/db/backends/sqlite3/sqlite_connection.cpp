@@ -2,8 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
+#include <memory>
+
 #include "common/codec.h"
 #include "common/errors.h"
+#include "common/output_file.h"
 #include "db/backends/sqlite3/translate.h"
 #include "db/result_columns.h"
 
@@ -60,7 +65,11 @@ void AddValue(RowStore& rows, sqlite3_stmt* stmt, int i, ColumnKind kind) {
 
 class SqliteConnection : public Connection {
 public:
-    explicit SqliteConnection(sqlite3* db) : db_(db) {}
+    explicit SqliteConnection(sqlite3* db) : db_(db) {
+        // No export may write its file over the database it reads.
+        if (const char* file = sqlite3_db_filename(db_, "main"); file && *file)
+            protected_ = std::make_unique<ProtectedFile>(file, "the open database " + Utf8ToCp1252(file));
+    }
     ~SqliteConnection() override { sqlite3_close_v2(db_); }
     Dialect dialect() const override { return Dialect::Sqlite; }
 
@@ -126,14 +135,20 @@ private:
     }
 
     sqlite3* db_;
+    std::unique_ptr<ProtectedFile> protected_;
 };
 
 }  // namespace
 
-std::unique_ptr<Connection> OpenSqlite(const std::string& path) {
+std::unique_ptr<Connection> OpenSqlite(const std::string& path, bool createMissing) {
     sqlite3* db = nullptr;
     const std::string utf8Path = Cp1252ToUtf8(path);
-    if (sqlite3_open_v2(utf8Path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    struct stat st {};
+    // SQLite would make an empty database of a mistyped name and the export would read nothing.
+    if (!createMissing && ::stat(utf8Path.c_str(), &st) != 0)
+        throw DatabaseError("Cannot open database " + path + ": there is no such file");
+    const int flags = SQLITE_OPEN_READWRITE | (createMissing ? SQLITE_OPEN_CREATE : 0);
+    if (sqlite3_open_v2(utf8Path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
         std::string message = db ? Utf8ToCp1252(sqlite3_errmsg(db)) : "out of memory";
         sqlite3_close_v2(db);
         throw DatabaseError("Cannot open database " + path + ": " + message);
