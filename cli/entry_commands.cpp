@@ -1,5 +1,8 @@
 #include "entry_commands.h"
 
+#include "common/codec.h"
+#include "common/paths.h"
+
 namespace vandrel::cli {
 
 std::string EntryArguments::Text(const std::string& option) const {
@@ -41,6 +44,9 @@ const std::string kRegistration =
 const std::string kServiceBook =
     "Synchronises with the central service book and shows the service book window of the\n"
     "item searched for.";
+
+// Where the library looks for its marker files (the running program's directory), for the help.
+std::string ProgramDirectory() { return Cp1252ToUtf8(ProgramPath()); }
 
 // A window position is given whole or not at all.
 bool HasPosition(const EntryArguments& a) {
@@ -92,7 +98,10 @@ std::vector<EntryCommand> MakeEntryCommands() {
                                        a.Text("out").c_str(), a.Text("from").c_str(), a.Text("to").c_str());
                  }});
     c.push_back({"ExportInvoiceVismaCollector", "invoice-visma", "one invoice as Visma Collector records",
-                 "Writes one customer invoice as the semicolon records of Visma Collector.",
+                 "Writes one customer invoice as the semicolon records of Visma Collector. An invoice\n"
+                 "that is not there (or has no customer) writes no file.\n"
+                 "When the file vandrel.txt exists in the program's directory, the invoice statement\n"
+                 "is written to it. The program's directory is " + ProgramDirectory() + ".",
                  {{"invoice", "N", "running number of the invoice (Faktura.LopNr)", true},
                   {"start-text", "TEXT", "text after \"S0;0;\" in the start record", false},
                   kOutFile},
@@ -102,10 +111,17 @@ std::vector<EntryCommand> MakeEntryCommands() {
                                                  a.Text("start-text").c_str(), a.Text("out").c_str());
                  }});
     c.push_back({"ExportInvoices_XML_Extenda", "invoices-extenda", "invoices of a period as Extenda XML",
-                 "Writes the invoices of a date range as one XML file for Extenda; a file\n"
-                 "XML_INVOICE.TXT beside the program lists invoice numbers to write instead.",
+                 "Writes the invoices of a date range as one XML file for Extenda.\n"
+                 "\n"
+                 "Marker files are looked for in the program's directory, " + ProgramDirectory() + ":\n"
+                 "  XML_INVOICE.TXT         invoice running numbers (Faktura.LopNr), one a line: only\n"
+                 "                          those invoices are written, whatever their date; the file\n"
+                 "                          is deleted once the output file has been written\n"
+                 "  XML_INVOICE_DETAIL.TXT  each invoice lists its lines instead of its VAT breakdown\n"
+                 "A file LOGG.TXT in the current directory writes each invoice-line statement to\n"
+                 "sql.txt in the program's directory.",
                  {{"register", "N", "cash register number (written as an attribute)", true},
-                  {"from", "DATE", "first invoice date (not needed when XML_INVOICE.TXT lists the invoices)", false},
+                  {"from", "DATE", "first invoice date, e.g. 2024-01-01 (not needed when XML_INVOICE.TXT lists the invoices)", false},
                   {"to", "DATE", "last invoice date", false}, kOutFile},
                  "out",
                  [](VandrelSession* s, const EntryArguments& a) {

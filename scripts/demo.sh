@@ -18,6 +18,8 @@ mkdir -p demo/out
 "$vandrel" sales-per-day --definition DAGSFORSALJNING --from 2024-01-01 --to 2024-12-31 --out demo/out/sales-per-day.txt
 "$vandrel" saft --from 2024-01-01 --to 2024-12-31 --out demo/out/saft.xml
 "$vandrel" saft --from 2024-01-01 --to 2024-12-31 --out demo/out/saft-strict.xml --schema-strict
+"$vandrel" invoice-visma --invoice 1 --start-text 4711 --out demo/out/invoice-visma.txt
+"$vandrel" invoices-extenda --register 1 --from 2024-01-01 --to 2024-12-31 --out demo/out/invoices-extenda.xml
 "$vandrel" journal --from 2024-01-01 --to 2024-12-31 --terminal 1 --out demo/out/journal.xml
 "$vandrel" purply --from 2024-01-01 --to 2024-12-31 --location BUTIK-1 --system SORVIK --out demo/out/purply.json
 echo "The demo shop is demo/shop.db (host directory demo/host); the exports are in demo/out/."

@@ -3,6 +3,8 @@
 #include "flatfile/item_export.h"
 #include "flatfile/sales_export.h"
 #include "flatfile/sales_per_day_export.h"
+#include "invoices/extenda_invoices.h"
+#include "invoices/visma_collector.h"
 #include "journal/journal_export.h"
 #include "purply/purply_export.h"
 #include "saft/saft_export.h"
@@ -15,6 +17,8 @@ namespace vandrel::api {
 Routines BuiltRoutines() {
     Routines r;
     r.exportItems = &flatfile::ExportItems;
+    r.exportInvoiceVismaCollector = &invoices::ExportInvoiceVismaCollector;
+    r.exportInvoicesXmlExtenda = &invoices::ExportInvoices_XML_Extenda;
     r.exportSales = &flatfile::ExportSales;
     r.exportSalesPerDay = &flatfile::ExportSalesPerDay;
     r.exportSaft = &saft::ExportSAFT;

@@ -100,6 +100,14 @@ bool IsValidUtf8(std::string_view bytes) {
     return true;
 }
 
+std::string Utf8Prefix(std::string_view utf8, std::size_t maxBytes) {
+    if (utf8.size() <= maxBytes) return std::string(utf8);
+    std::size_t cut = maxBytes;
+    // A continuation byte (10xxxxxx) at the cut means the letter before it runs past the cut.
+    while (cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(utf8.substr(0, cut));
+}
+
 std::u16string Cp1252ToUtf16(std::string_view ansi) {
     std::u16string out;
     out.reserve(ansi.size());

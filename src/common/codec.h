@@ -26,4 +26,8 @@ std::string Utf16ToCp1252(std::u16string_view utf16, char replacement = '?');
 // True when the bytes are well-formed UTF-8.
 bool IsValidUtf8(std::string_view bytes);
 
+// The longest start of a UTF-8 text that has at most maxBytes bytes and ends on a letter
+// boundary: a cut never splits a multi-byte letter.
+std::string Utf8Prefix(std::string_view utf8, std::size_t maxBytes);
+
 }  // namespace vandrel

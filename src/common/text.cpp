@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "common/codec.h"
+#include "common/errors.h"
 #include "common/regional.h"
 
 namespace vandrel {
@@ -217,6 +218,13 @@ std::string XmlEscape(std::string_view text) {
         }
     }
     return out;
+}
+
+std::string SqlNumber(std::string_view text, std::string_view what) {
+    const std::string_view digits = !text.empty() && text.front() == '-' ? text.substr(1) : text;
+    if (digits.empty() || !IsAllDigits(digits))
+        throw Error(ErrorKind::Other, std::string(what) + " '" + std::string(text) + "' is not a number");
+    return std::string(text);
 }
 
 std::string SqlEscape(std::string_view text) {

@@ -32,6 +32,11 @@ std::string XmlEscape(std::string_view text);
 std::string SqlQuoted(std::string_view text);     // returns 'text' with the quotes
 std::string SqlEscape(std::string_view text);     // the inside only
 
+// A value pasted into a statement as a number (running numbers, terminal ids): returned
+// unchanged when it is an integer (an optional "-" and digits); otherwise an Error naming
+// `what` and the value, so that a stray text never becomes part of the statement.
+std::string SqlNumber(std::string_view text, std::string_view what);
+
 // ---- Numbers and amounts ----------------------------------------------------------------
 std::string FormatAmount(std::string_view pattern, double value);
 std::string DecimalText(std::string_view text);

@@ -236,7 +236,11 @@ void DumpSql(const Query& query) {
     const std::filesystem::path file(NativePath(path));
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return;  // an operator switches the dump on by creating it
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    WriteSqlText(query, path);
+}
+
+void WriteSqlText(const Query& query, const std::string& path) {
+    std::ofstream out(std::filesystem::path(NativePath(path)), std::ios::binary | std::ios::trunc);
     for (const auto& line : query.Lines()) out << line << "\r\n";
     if (!out.flush()) throw FileError("Cannot write " + path);
 }

@@ -95,4 +95,8 @@ std::string ValueText(const Value& value);
 // overwrite it with the statement's lines (CR LF, Windows-1252). Never creates the file.
 void DumpSql(const Query& query);
 
+// Writes the statement's lines (CR LF, Windows-1252) to the file at path (a library text),
+// creating or replacing it; FileError when that fails.
+void WriteSqlText(const Query& query, const std::string& path);
+
 }  // namespace vandrel::db

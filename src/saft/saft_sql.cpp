@@ -5,14 +5,6 @@
 
 namespace vandrel::saft {
 
-std::string SqlNumber(std::string_view text, std::string_view what) {
-    const std::string_view digits = !text.empty() && text.front() == '-' ? text.substr(1) : text;
-    if (digits.empty() || !IsAllDigits(digits))
-        throw Error(ErrorKind::Other,
-                    std::string(what) + " '" + std::string(text) + "' is not a number");
-    return std::string(text);
-}
-
 std::string DateCondition(std::string_view columnAndOperator, std::string_view date) {
     return ConvertDateCondition(std::string(columnAndOperator) + SqlQuoted(date));
 }

@@ -4,14 +4,14 @@
 #include <string_view>
 #include <vector>
 
+#include "common/text.h"
 #include "db/query.h"
 
 namespace vandrel::saft {
 
-// A value pasted into a statement as a number (terminal ids, receipt numbers, line ids):
-// returned unchanged when it is an integer (an optional "-" and digits); otherwise an Error
-// naming `what` and the value, so that a stray text never becomes part of the statement.
-std::string SqlNumber(std::string_view text, std::string_view what);
+// A value pasted into a statement as a number (terminal ids, receipt numbers, line ids): the
+// shared rule of common/text.h.
+using vandrel::SqlNumber;
 
 // The date comparison of the export's statements: ConvertDateCondition(column + op + 'date'),
 // the date text between apostrophes with its apostrophes doubled.

@@ -534,6 +534,43 @@ TEST_F(CliTest, DemoShopSaftFileIsWellFormedAndStrictFileValidates) {
     EXPECT_EQ(xmllint("--schema '" + schema + "' strict.xml"), 0);
 }
 
+// The invoice exports as a person tries them on the demo shop: the Extenda file of the year is
+// well-formed UTF-8 XML for libxml2, a Visma Collector file has its four kinds of record, and
+// the help says where the marker files are looked for.
+TEST_F(CliTest, DemoShopInvoiceFiles) {
+    const Outcome made = Vandrel("demo-db demo.db --receipts 200 --host-dir demohost", dir.path().string());
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+
+    const Outcome extenda = Vandrel("invoices-extenda --db sqlite:demo.db --register 1 --from 2024-01-01 --to 2024-12-31"
+                                    " --out invoices.xml", dir.path().string());
+    ASSERT_EQ(extenda.exitCode, 0) << extenda.output;
+    const std::string command = "cd '" + dir.path().string() + "' && xmllint --noout --nonet --encode UTF-8 invoices.xml 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    const std::string xml = test::ReadFile(dir.file("invoices.xml"));
+    EXPECT_TRUE(Has(xml, "<InvoiceLine>") || Has(xml, "<VatLine>")) << xml.substr(0, 2000);
+    EXPECT_TRUE(Has(xml, "<Account>3540</Account>"));  // an invoice fee
+
+    const Outcome visma = Vandrel("invoice-visma --db sqlite:demo.db --invoice 1 --start-text 4711 --out visma.txt",
+                                  dir.path().string());
+    ASSERT_EQ(visma.exitCode, 0) << visma.output;
+    const std::string records = test::ReadFile(dir.file("visma.txt"));
+    EXPECT_EQ(records.rfind("S0;0;4711\r\nH1;0;", 0), 0u) << records;
+    EXPECT_TRUE(Has(records, "\r\nL1;0;")) << records;
+    EXPECT_TRUE(Has(records, "\r\nE9;0;")) << records;
+
+    // No such invoice: nothing is written, and the program says so.
+    const Outcome none = Vandrel("invoice-visma --db sqlite:demo.db --invoice 9999 --out none.txt", dir.path().string());
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_TRUE(Has(none.output, "nothing was written to none.txt")) << none.output;
+
+    for (const char* name : {"invoices-extenda", "invoice-visma"}) {
+        const Outcome help = Vandrel(std::string(name) + " --help");
+        EXPECT_TRUE(Has(help.output, "program's directory")) << help.output;
+        EXPECT_TRUE(Has(help.output, VANDREL_BINARY_DIR "/bin/")) << help.output;
+    }
+    EXPECT_TRUE(Has(Vandrel("invoices-extenda --help").output, "XML_INVOICE_DETAIL.TXT"));
+}
+
 // The journal-memory file of the demo shop's year through the host program: well-formed
 // UTF-8 for libxml2's checker, the register model from the command line, no section failed.
 TEST_F(CliTest, DemoShopJournalIsWellFormedWithTheModelGiven) {

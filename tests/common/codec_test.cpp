@@ -21,3 +21,31 @@ TEST(Codec, MapsNordicLettersAndTheEuroSign) {
 }
 
 }  // namespace vandrel
+
+namespace vandrel {
+
+// A cut to a number of bytes keeps whole letters: one of two, three or four bytes that
+// would cross the limit stays out entirely.
+TEST(Codec, Utf8PrefixCutsOnALetterBoundary) {
+    const struct {
+        std::string text;
+        std::size_t maxBytes;
+        std::string expected;
+    } cases[] = {
+        {"abc", 5, "abc"},
+        {"abc", 3, "abc"},
+        {"abc", 2, "ab"},
+        {"ab\xC3\xB6" "c", 3, "ab"},          // ö would end at byte 4
+        {"ab\xC3\xB6" "c", 4, "ab\xC3\xB6"},
+        {"a\xE2\x82\xAC", 3, "a"},            // €, three bytes
+        {"a\xF0\x9F\x9A\xB2", 4, "a"},        // four bytes
+        {"\xC3\xB6", 1, ""},
+        {"", 0, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Utf8Prefix(c.text, c.maxBytes), c.expected) << c.text << " " << c.maxBytes;
+        EXPECT_TRUE(IsValidUtf8(Utf8Prefix(c.text, c.maxBytes)));
+    }
+}
+
+}  // namespace vandrel

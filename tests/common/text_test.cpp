@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/codec.h"
+#include "common/errors.h"
 #include "common/regional.h"
 #include "common/text.h"
 
@@ -147,6 +148,19 @@ TEST_F(TextTest, MarkupAndSqlEscaping) {
     EXPECT_EQ(SqlEscape("O'Brien''s"), "O''Brien''''s");
     EXPECT_EQ(SqlQuoted("O'Brien"), "'O''Brien'");
     EXPECT_EQ(SqlQuoted(""), "''");
+}
+
+// A value pasted as a number is one, or an error naming it: never a piece of statement.
+TEST_F(TextTest, SqlNumberTakesWholeNumbersOnly) {
+    for (const char* number : {"0", "42", "-7", "007"}) EXPECT_EQ(SqlNumber(number, "Id"), number);
+    for (const char* text : {"", "-", "1.5", "1 or 1=1", " 1", "1 ", "+1", "12a"}) {
+        try {
+            SqlNumber(text, "The id");
+            ADD_FAILURE() << "'" << text << "' taken";
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("The id '") + text + "' is not a number");
+        }
+    }
 }
 
 TEST_F(TextTest, FormatAmountWithSwedishSettings) {

@@ -217,6 +217,9 @@ const std::vector<Expectation> kExpectations = {
     {"report: corrections and price inquiries", {"select H.*, HD.Handelse from Historik H"}, Finds::Rows},
     {"report: drawer openings and the like", {"IsNull(Amount2,0) Grupp from Historik where Status = 4"}, Finds::Rows},
     {"report: adjusted lines", {"from VaruJusterat V, VarGrupp VG"}, Finds::Rows},
+    // (The Visma Collector invoice count, sent later, is narrower than the credit sales.)
+    {"invoice with a customer", {"Select Count(*) Antal from Faktura F, KundRegister K where F.LopNr="},
+     Finds::NonZeroColumn, "Antal"},
     {"report: credit sales", {"Select Count(*) Antal from Faktura"}, Finds::NonZeroColumn, "Antal"},
 
     // SAF-T: the cash transactions of a register.
@@ -305,6 +308,24 @@ const std::vector<Expectation> kExpectations = {
     {"receipt products", {"from Varuforsalj VF", "Left outer Join KonfektyrExtra KE"}, Finds::Rows},
     {"receipt returned products", {"from VaruAterkop VF", "Left outer Join KonfektyrExtra KE"}, Finds::Rows},
     {"payment group name", {"Select Text from Vargrupp where Gruppid="}, Finds::Rows},
+
+    // Visma Collector: the invoice head with the contact's address, the credited invoice,
+    // the lines with their group's rate.
+    {"invoice head", {"select FA.*, K.*, KK.*, KKK.Anteckning KundKat from Faktura FA"}, Finds::NonZeroColumn, "Adress_1"},
+    {"credited invoice", {"Select Nr from Faktura where LopNr = "}, Finds::Rows},
+    {"invoice lines with group and unit", {"select FR.*, VG.*, K.Enhet from fakturaRader FR"}, Finds::NonZeroColumn, "Moms_1"},
+
+    // Extenda: fee account, dimension codes, the invoices of the period or of the list, each
+    // invoice, its VAT breakdown or its lines.
+    {"invoice fee account", {"Select KtoExpAvg from Foretag"}, Finds::NonZeroColumn, "KtoExpAvg"},
+    {"dimension codes", {"Select * from KontoBenamning where Benamning Like("}, Finds::Rows},
+    {"invoices of the period", {"from Kundregister K, Faktura F where K.LopNr = F.LopNrKund", "F.Fakturerad = 'J'"},
+     Finds::NonZeroColumn, "LopNr_1"},
+    {"listed invoices", {"from Kundregister K, Faktura F where K.LopNr = F.LopNrKund", "F.LopNr=#"}, Finds::Rows},
+    {"invoice", {"Select * from Faktura where LopNr="}, Finds::Rows},
+    {"invoice VAT breakdown", {"select Sum(FR.Netto) Netto, Sum(FR.Moms) VAT"}, Finds::NonZeroColumn, "VAT"},
+    {"invoice lines with rate and account", {"Select FR.*, V.IKONTO, V.Moms MomsRate from FakturaRader FR"},
+     Finds::NonZeroColumn, "MomsRate"},
 
     // The people counter. Its hour statements answer "-1 as Hour" when nothing is found, so
     // they are held to a total.

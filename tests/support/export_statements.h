@@ -9,12 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "common/paths.h"
 #include "db/demo/demo_shop.h"
 #include "db/session.h"
 #include "flatfile/item_export.h"
 #include "flatfile/sales_export.h"
 #include "flatfile/sales_per_day_export.h"
 #include "host/export_window.h"
+#include "invoices/extenda_invoices.h"
+#include "invoices/visma_collector.h"
 #include "journal/journal_export.h"
 #include "peoplecounter/visitor_statistics.h"
 #include "purply/purply_export.h"
@@ -39,8 +42,10 @@ inline constexpr const char* kEveryItemLookup =
 // receipt (saft-per-receipt.xml), the sales and sales-per-day
 // exports of the demo definitions (sales.txt, sales-per-day.txt), the Purply export of the
 // first quarter (purply.json), the journal-memory file of the year for register 1
-// (journal.xml) and the people counter's figures of July. Returns every statement sent, in order; the exports'
-// messages, if any, go to `messages`.
+// (journal.xml), the people counter's figures of July, the Visma Collector files of invoices
+// 1 and 10 (a credit invoice) and the Extenda files of the year (with the VAT breakdown, with
+// the invoice lines, and of a list of invoices). Returns every statement sent, in order; the
+// exports' messages, if any, go to `messages`.
 inline std::vector<SentStatement> RecordExportStatements(const std::string& connectionString,
                                                          const std::string& directory,
                                                          std::vector<std::string>* messages = nullptr) {
@@ -92,6 +97,21 @@ inline std::vector<SentStatement> RecordExportStatements(const std::string& conn
                 if (!warning.empty()) ui.messages.push_back({ui::MessageKind::Warning, warning});
             }
         }
+        // The invoice exports; their marker files in a program directory of their own.
+        for (const char* invoice : {"1", "10"})
+            invoices::ExportInvoiceVismaCollector(window, invoice, "4711", (dir / ("visma-" + std::string(invoice) + ".txt")).string());
+        const std::string programPath = ProgramPath();
+        fs::create_directories(dir / "program");
+        SetProgramPath((dir / "program").string());
+        const fs::path listFile = dir / "program" / invoices::kInvoiceListFile;
+        const fs::path detailFile = dir / "program" / invoices::kInvoiceDetailFile;
+        invoices::ExportInvoices_XML_Extenda(window, "1", "2024-01-01", "2024-12-31", (dir / "extenda.xml").string());
+        std::ofstream(detailFile.string(), std::ios::binary).flush();
+        invoices::ExportInvoices_XML_Extenda(window, "1", "2024-01-01", "2024-12-31", (dir / "extenda-lines.xml").string());
+        fs::remove(detailFile);
+        std::ofstream(listFile.string(), std::ios::binary) << "1\r\n10\r\n";
+        invoices::ExportInvoices_XML_Extenda(window, "1", "", "", (dir / "extenda-listed.xml").string());
+        SetProgramPath(programPath);
     } catch (...) {
         db::SetCurrentSession(previous);
         throw;

@@ -262,7 +262,7 @@ private:
         w_.Add("System", "RekvisTxt", Values().Text("Swish"));
         for (int t = 1; t <= 3; ++t)
             w_.Add("Settings", "No, TerminalID, Value", Values().Int(418).Int(t).Text("SRV-2024-00" + std::to_string(t)));
-        w_.Add("KontoBenamning", "Konto, Benamning", Values().Text("3540").Text("KST10\"/\"PROJ7"));
+        w_.Add("KontoBenamning", "Konto, Benamning", Values().Text("3540").Text("KST10\" 2 \"PROJ7"));
         w_.Add("KontoBenamning", "Konto, Benamning", Values().Text("3011").Text(T("Försäljning cyklar")));
         const char* const names[] = {"Åsa Strömberg", "Per Lindgren", "Märta Öhlund", "Kjell Järvinen"};
         for (int i = 0; i < 4; ++i) {

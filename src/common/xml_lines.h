@@ -1,0 +1,53 @@
+#pragma once
+// XML written one line at a time, for the files that hold one tag or one element per line
+// and declare UTF-8. Each line ends with CR LF and goes to the stream as soon as it is made.
+//
+// The library's texts are Windows-1252; a value reaches the file only as an XmlText, made by
+// XmlValue (or XmlValueFromUtf8): UTF-8, the markup characters escaped, and the control
+// characters XML 1.0 cannot hold dropped, so the file stays well-formed whatever the shop
+// typed. Tags and literals are ASCII texts of the format itself.
+//
+// Indentation is part of a format's text (a format may indent one level and not the next),
+// so each line is given its number of leading blanks rather than derived from the nesting.
+#include <cstddef>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace vandrel {
+
+// A value ready for the file.
+struct XmlText {
+    std::string utf8;
+};
+
+// A Windows-1252 text with every character kept: converted, escaped, control characters
+// dropped.
+XmlText XmlValue(std::string_view cp1252);
+// A text already in UTF-8 (AnsiToUtf8's result, a cut of it): escaped, control characters
+// dropped.
+XmlText XmlValueFromUtf8(std::string_view utf8);
+
+class XmlLineWriter {
+public:
+    explicit XmlLineWriter(std::ostream& out) : out_(out) {}
+
+    // A whole line of the format as it stands (the declaration, a root tag with attributes
+    // whose values came from XmlValue).
+    void Line(std::string_view line);
+    void Start(int indent, std::string_view tag);                       // <tag>
+    void End(int indent, std::string_view tag);                         // </tag>
+    void Element(int indent, std::string_view tag, const XmlText& value);  // <tag>value</tag>
+    // A fixed ASCII value of the format itself ("0", "25").
+    void Element(int indent, std::string_view tag, const char* literal);
+    std::size_t LinesWritten() const { return lines_; }
+
+private:
+    void Raw(int indent, std::string_view a, std::string_view b = {}, std::string_view c = {},
+             std::string_view d = {}, std::string_view e = {});
+
+    std::ostream& out_;
+    std::size_t lines_ = 0;
+};
+
+}  // namespace vandrel
