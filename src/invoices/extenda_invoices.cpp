@@ -15,6 +15,7 @@
 #include "common/text.h"
 #include "common/xml_lines.h"
 #include "db/query.h"
+#include "host/period_check.h"
 
 namespace vandrel::invoices {
 namespace {
@@ -192,6 +193,9 @@ void ExportInvoices_XML_Extenda(TF_Vandrel& window, const std::string& cashRegis
         DimensionCodes(window.qu_Slask, invoice.dim1, invoice.dim2);
         invoice.logSql = FileExists(kSqlLogSwitchFile);
 
+        if (!listed || listed->empty())
+            WarnAboutRowsThePeriodMisses(window, {{"Faktura", "Datum", {"LopNr"}}}, PeriodDateForSql(fromDate),
+                                         PeriodDateForSql(toDate));
         q.Clear();
         q.Add("select * from Kundregister K, Faktura F where K.LopNr = F.LopNrKund ");
         if (listed && !listed->empty()) {
