@@ -19,7 +19,7 @@ using ui::kAttributeSeparator;
 using ui::kFieldSeparator;
 
 // Shows the dialog modally with the caption. After OK: every field's value followed by
-// kFieldSeparator, in the specification's order (check boxes "J" or "N"), cleaned of
+// kFieldSeparator, in the field specification's order (check boxes "J" or "N"), cleaned of
 // apostrophes and back quotes. After cancel: the empty text. Needs the application's windows.
 // The dialog opens over `owner`, or without one over the window in front.
 std::string InputDialog(const std::string& caption, const std::string& fieldSpecification, QWidget* owner = nullptr);
