@@ -623,3 +623,9 @@ FixedPoint4 FixedPoint4::FromDouble(double value) {
 double FixedPoint4::ToDouble() const { return static_cast<double>(units) / 10000.0; }
 
 }  // namespace vandrel
+
+namespace vandrel {
+
+double MoneySum(double value) { return FixedPoint4::FromDouble(value).ToDouble(); }
+
+}  // namespace vandrel

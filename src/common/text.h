@@ -73,4 +73,10 @@ struct FixedPoint4 {
     auto operator<=>(const FixedPoint4&) const = default;
 };
 
+// A sum of money as the database's money columns hold it: exact to 1/10000. The engine may
+// add money up in binary floating point, where sales and returns that cancel leave a residue
+// (0.3 less 3 times 0.1 is not 0) that would show as a long run of decimals or as "-0,00";
+// sums that can cancel go through this before they are compared or written.
+double MoneySum(double value);
+
 }  // namespace vandrel

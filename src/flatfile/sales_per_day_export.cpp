@@ -143,10 +143,6 @@ void BuildDayStatement(db::Query& q, const std::string& groupList, const std::st
     }
 }
 
-// A sum of money to the 1/10000 it is kept in: what floating point leaves over from adding
-// and subtracting cancels, and a zero is never written as "-0,00".
-double MoneySum(double sum) { return std::round(sum * 10000) / 10000 + 0.0; }
-
 }  // namespace
 
 void ExportSalesPerDay(TF_Vandrel& window, const std::string& hostDirectory, const std::string& definitionName,

@@ -79,7 +79,6 @@ std::string DecimalPointText(double value, int maxDecimals) {
     return out;
 }
 
-double MoneySum(double value) { return FixedPoint4::FromDouble(value).ToDouble(); }
 
 // ---- Dates --------------------------------------------------------------------------------
 

@@ -44,6 +44,7 @@
 #include <string_view>
 
 #include "common/dates.h"  // ParseRegionalDate
+#include "common/text.h"
 
 namespace vandrel::saft {
 
@@ -128,11 +129,8 @@ private:
 // halves away from zero to that many decimals first.
 std::string DecimalPointText(double value, int maxDecimals = -1);
 
-// A sum of money as the database's money columns hold it: exact to 1/10000. The engine may
-// add money up in binary floating point, where sales and returns that cancel leave a residue
-// (0.3 less 3 times 0.1 is not 0) that would turn a sales receipt into a return receipt and
-// show as a long run of decimals; sums that can cancel go through this before they are
-// compared or written.
-double MoneySum(double value);
+// MoneySum (common/text.h) is what sums that can cancel go through: a residue would turn a
+// sales receipt into a return receipt.
+using vandrel::MoneySum;
 
 }  // namespace vandrel::saft
