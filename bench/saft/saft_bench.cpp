@@ -12,7 +12,6 @@
 #include "export_bench.h"
 #include "host/export_window.h"
 #include "saft/saft_export.h"
-#include "ui/recording_ui.h"
 
 int main(int argc, char** argv) {
     using namespace vandrel;
@@ -23,7 +22,7 @@ int main(int argc, char** argv) {
                                        [strict, perReceipt](const std::string& out) {
                                            saft::Settings().schemaStrict = strict;
                                            saft::Settings().perReceiptReading = perReceipt;
-                                           ui::RecordingUi ui;
+                                           bench::BenchUi ui;
                                            TF_Vandrel window(ui, false);
                                            saft::ExportSAFT(window, bench::kBenchFrom, bench::kBenchTo, out);
                                        }};

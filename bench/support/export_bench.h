@@ -10,7 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "ui/recording_ui.h"
+
 namespace vandrel::bench {
+
+// The Ui of the benchmarks: the tests' recording Ui, but without keeping a progress line per
+// receipt, which no console keeps either (it would count in the export's peak memory).
+class BenchUi : public ui::RecordingUi {
+public:
+    void ShowConsoleProgress(const std::string& /*text*/) override {}
+};
 
 struct ExportBench {
     std::string title;      // the first line printed

@@ -32,12 +32,20 @@ void KeyedRows::Load() {
 
 bool KeyedRows::Seek(std::int64_t key) {
     if (!loaded_) Load();
-    // Forward from where the set stands when the key lies beyond it, else from the start
-    // (the set may stand inside the key's rows, not on the first).
-    const auto from = pos_ < keys_.size() && keys_[pos_] < key ? keys_.begin() + static_cast<std::ptrdiff_t>(pos_)
-                                                                : keys_.begin();
-    const auto first = std::lower_bound(from, keys_.end(), key);
-    const auto last = std::upper_bound(first, keys_.end(), key);
+    // The receipt loop mostly asks for the key just past the last one's rows: look there
+    // first. Else search forward from where the set stands when the key lies beyond it, or
+    // from the start (the set may stand inside the key's rows, not on the first).
+    std::vector<std::int64_t>::const_iterator first;
+    if (end_ < keys_.size() && keys_[end_] >= key && (end_ == 0 || keys_[end_ - 1] < key)) {
+        first = keys_.cbegin() + static_cast<std::ptrdiff_t>(end_);
+    } else {
+        const auto from = pos_ < keys_.size() && keys_[pos_] < key
+                              ? keys_.cbegin() + static_cast<std::ptrdiff_t>(pos_)
+                              : keys_.cbegin();
+        first = std::lower_bound(from, keys_.cend(), key);
+    }
+    auto last = first;
+    while (last != keys_.cend() && *last == key) ++last;
     if (key == kNullKey || first == last) {
         // Remember where the loop is, but stand on no row.
         pos_ = end_ = static_cast<std::size_t>(first - keys_.begin());

@@ -6,7 +6,9 @@
 namespace vandrel::db {
 namespace {
 
-enum Tag : char { kNull, kInteger, kFloat, kText, kDateTime };
+// Small integers and short texts, the most of a year's receipt rows (register ids, receipt
+// and line numbers, quantities, codes), take the short forms.
+enum Tag : char { kNull, kInteger, kFloat, kText, kDateTime, kInt8, kInt16, kInt32, kShortText };
 
 // Blocks start small and double up to the large size: most results of an export are
 // one-row lookups, and a large first block would cost each of them a page-faulting allocation.
@@ -37,6 +39,10 @@ void Skip(const char*& p) {
     switch (*p++) {
         case kInteger:
         case kFloat: p += 8; break;
+        case kInt8: p += 1; break;
+        case kInt16: p += 2; break;
+        case kInt32: p += 4; break;
+        case kShortText: p += 1 + static_cast<std::uint8_t>(*p); break;
         case kText: {
             const auto n = Take<std::uint32_t>(p);
             p += n;
@@ -53,6 +59,25 @@ void Unpack(const char*& p, Value& out) {
             out.type = Value::Type::Integer;
             out.integer = Take<std::int64_t>(p);
             return;
+        case kInt8:
+            out.type = Value::Type::Integer;
+            out.integer = Take<std::int8_t>(p);
+            return;
+        case kInt16:
+            out.type = Value::Type::Integer;
+            out.integer = Take<std::int16_t>(p);
+            return;
+        case kInt32:
+            out.type = Value::Type::Integer;
+            out.integer = Take<std::int32_t>(p);
+            return;
+        case kShortText: {
+            const auto n = Take<std::uint8_t>(p);
+            out.type = Value::Type::Text;
+            out.text.assign(p, n);
+            p += n;
+            return;
+        }
         case kFloat:
             out.type = Value::Type::Float;
             out.real = Take<double>(p);
@@ -102,9 +127,20 @@ void RowStore::AddNull() {
 }
 
 void RowStore::AddInteger(std::int64_t v) {
-    row_ += kInteger;
     ++rowValues_;
-    Append(row_, v);
+    if (v == static_cast<std::int8_t>(v)) {
+        row_ += kInt8;
+        Append(row_, static_cast<std::int8_t>(v));
+    } else if (v == static_cast<std::int16_t>(v)) {
+        row_ += kInt16;
+        Append(row_, static_cast<std::int16_t>(v));
+    } else if (v == static_cast<std::int32_t>(v)) {
+        row_ += kInt32;
+        Append(row_, static_cast<std::int32_t>(v));
+    } else {
+        row_ += kInteger;
+        Append(row_, v);
+    }
 }
 
 void RowStore::AddFloat(double v) {
@@ -114,9 +150,14 @@ void RowStore::AddFloat(double v) {
 }
 
 void RowStore::AddText(std::string_view v) {
-    row_ += kText;
     ++rowValues_;
-    Append(row_, static_cast<std::uint32_t>(v.size()));
+    if (v.size() <= 0xFF) {
+        row_ += kShortText;
+        Append(row_, static_cast<std::uint8_t>(v.size()));
+    } else {
+        row_ += kText;
+        Append(row_, static_cast<std::uint32_t>(v.size()));
+    }
     row_.append(v);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// The rows of a result, packed: one byte of type and the bare value per column, texts
-// inline, rows back to back in large blocks. A result of a year's sales lines takes a
-// fraction of the memory that one Value object per column would, and reading it allocates
-// nothing per row.
+// The rows of a result, packed: one byte of type and the bare value per column (small
+// integers and short texts in fewer bytes), texts inline, rows back to back in large blocks.
+// A result of a year's sales lines takes a fraction of the memory that one Value object per
+// column would, and reading it allocates nothing per row.
 #include <cstdint>
 #include <iterator>
 #include <memory>

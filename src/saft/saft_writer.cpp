@@ -1,6 +1,7 @@
 #include "saft/saft_writer.h"
 
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 
@@ -28,9 +29,10 @@ std::string IsoDate(int y, int m, int d) {
 std::string DecimalPointText(double value, int maxDecimals) {
     if (value == 0 || value != value) return "0";
     // The 15 significant digits and the decimal exponent of the value.
+    // The same digits printf's "%.14e" gives, without its cost on a year of amounts.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", value);
-    std::string_view s = buf;
+    const auto written = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+    std::string_view s(buf, static_cast<std::size_t>(written.ptr - buf));
     const bool negative = s.front() == '-';
     if (negative) s.remove_prefix(1);
     const std::size_t e = s.find('e');
@@ -90,9 +92,12 @@ SaftWriter::SaftWriter(std::ostream& out, bool schemaStrict) : out_(out), strict
 
 void SaftWriter::Raw(std::string_view a, std::string_view b, std::string_view c,
                      std::string_view d, std::string_view e) {
-    for (std::string_view part : {a, b, c, d, e})
-        out_.write(part.data(), static_cast<std::streamsize>(part.size()));
-    out_.write("\r\n", 2);
+    // A line goes to the stream whole: one write per line, not one per piece, on a file of
+    // millions of lines.
+    for (std::string_view part : {a, b, c, d, e}) line_.append(part);
+    line_.append("\r\n");
+    out_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
+    line_.clear();
     ++lines_;
 }
 
@@ -111,9 +116,9 @@ void SaftWriter::WatchStart(std::string_view tag, std::function<void()> started)
 void SaftWriter::End(std::string_view tag) { Raw("</", tag, ">"); }
 
 void SaftWriter::Element(std::string_view tag, const XmlText& value) {
-    out_.put('<');
-    out_.write(tag.data(), static_cast<std::streamsize>(tag.size()));
-    out_.put('>');
+    line_ += '<';
+    line_.append(tag);
+    line_ += '>';
     Raw(value.utf8, "</", tag, ">");
 }
 

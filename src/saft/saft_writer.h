@@ -120,6 +120,7 @@ private:
     std::ostream& out_;
     bool strict_;
     std::size_t lines_ = 0;
+    std::string line_;  // the line being put together
     std::string watchedTag_;
     std::function<void()> watchedStarted_;
 };

@@ -1,6 +1,8 @@
 // The column text form of values, and what opening a session refuses.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "common/errors.h"
 #include "common/regional.h"
 #include "db/query.h"
@@ -101,6 +103,41 @@ TEST(RowStore, RowsOfEverySizeReadBackAsStored) {
     std::size_t walked = 0;
     for (const auto& x : rows) walked += x.size();
     EXPECT_EQ(walked, 200000u);
+}
+
+// Integers and texts are packed in the smallest form that holds them: every boundary of the
+// forms reads back as stored, and a column after each is still found.
+TEST(RowStore, EveryPackedFormReadsBackAndIsSkippedOver) {
+    const std::int64_t integers[] = {0, -1, 127, -128, 128, -129, 32767, -32768, 32768, -32769,
+                                     2147483647, -2147483647 - 1, 2147483648LL, -2147483649LL,
+                                     INT64_MAX, INT64_MIN};
+    const std::size_t textSizes[] = {0, 1, 255, 256, 70000};
+    RowStore rows;
+    for (std::int64_t i : integers)
+        for (std::size_t n : textSizes) {
+            rows.BeginRow();
+            rows.AddInteger(i);
+            rows.AddText(std::string(n, 'k'));
+            rows.AddInteger(i == INT64_MIN ? i : -i);  // its negation would overflow
+            rows.AddText("end");
+            rows.EndRow();
+        }
+    std::size_t r = 0;
+    Value v;
+    for (std::int64_t i : integers)
+        for (std::size_t n : textSizes) {
+            SCOPED_TRACE(std::to_string(i) + ", text of " + std::to_string(n));
+            rows.Read(r, 0, v);
+            EXPECT_EQ(v.type, Value::Type::Integer);
+            EXPECT_EQ(v.integer, i);
+            rows.Read(r, 1, v);
+            EXPECT_EQ(v.text, std::string(n, 'k'));
+            rows.Read(r, 2, v);
+            EXPECT_EQ(v.integer, i == INT64_MIN ? i : -i);
+            rows.Read(r, 3, v);
+            EXPECT_EQ(v.text, "end");
+            ++r;
+        }
 }
 
 }  // namespace
