@@ -53,42 +53,32 @@ void Skip(const char*& p) {
     }
 }
 
+template <typename T>
+void UnpackInteger(const char*& p, Value& out) {
+    out.type = Value::Type::Integer;
+    out.integer = Take<T>(p);
+}
+
+template <typename Length>
+void UnpackText(const char*& p, Value& out) {
+    const auto n = Take<Length>(p);
+    out.type = Value::Type::Text;
+    out.text.assign(p, n);
+    p += n;
+}
+
 void Unpack(const char*& p, Value& out) {
     switch (*p++) {
-        case kInteger:
-            out.type = Value::Type::Integer;
-            out.integer = Take<std::int64_t>(p);
-            return;
-        case kInt8:
-            out.type = Value::Type::Integer;
-            out.integer = Take<std::int8_t>(p);
-            return;
-        case kInt16:
-            out.type = Value::Type::Integer;
-            out.integer = Take<std::int16_t>(p);
-            return;
-        case kInt32:
-            out.type = Value::Type::Integer;
-            out.integer = Take<std::int32_t>(p);
-            return;
-        case kShortText: {
-            const auto n = Take<std::uint8_t>(p);
-            out.type = Value::Type::Text;
-            out.text.assign(p, n);
-            p += n;
-            return;
-        }
+        case kInteger: return UnpackInteger<std::int64_t>(p, out);
+        case kInt8: return UnpackInteger<std::int8_t>(p, out);
+        case kInt16: return UnpackInteger<std::int16_t>(p, out);
+        case kInt32: return UnpackInteger<std::int32_t>(p, out);
+        case kShortText: return UnpackText<std::uint8_t>(p, out);
+        case kText: return UnpackText<std::uint32_t>(p, out);
         case kFloat:
             out.type = Value::Type::Float;
             out.real = Take<double>(p);
             return;
-        case kText: {
-            const auto n = Take<std::uint32_t>(p);
-            out.type = Value::Type::Text;
-            out.text.assign(p, n);
-            p += n;
-            return;
-        }
         case kDateTime: {
             const auto d = Take<PackedDateTime>(p);
             out.type = Value::Type::DateTime;
