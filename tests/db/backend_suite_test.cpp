@@ -6,6 +6,7 @@
 
 #include "common/codec.h"
 #include "common/errors.h"
+#include "common/output_file.h"
 #include "common/paths.h"
 #include "common/regional.h"
 #include "db/query.h"
@@ -406,6 +407,18 @@ TEST_P(Backend, PeopleCounterQueries) {
     for (; !q.Eof(); q.Next()) perUnit.push_back(q.AsString("UnitID") + ":" + q.AsString("Total"));
     EXPECT_EQ(perUnit, (Texts{"1:22", "2:4"}));
     EXPECT_EQ(Column({"select Count(Distinct UnitId ) Antal from PC_Values"}, "Antal"), (Texts{"2"}));
+}
+
+// The shop's file is never an output, whichever way the session reached it.
+TEST_P(Backend, TheOpenDatabaseIsNoOutputFile) {
+    const std::string before = test::ReadFile(dir_.file("shop.db"));
+    try {
+        AtomicOutputFile file(dir_.file("shop.db"));
+        FAIL() << "the database was taken for an output file";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("it is the open database"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(test::ReadFile(dir_.file("shop.db")), before);
 }
 
 TEST_P(Backend, JournalLookups) {

@@ -14,9 +14,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 
 #include "common/codec.h"
 #include "common/errors.h"
+#include "common/output_file.h"
 #include "db/backends/sqlite3/translate.h"
 #include "db/result_columns.h"
 
@@ -65,6 +68,21 @@ bool TakeSqliteDialect(std::string& connectionString) {
     return sqlite;
 }
 
+// The value of `key` in a connection string ("key=value;…"); empty when it is not there.
+std::string ConnectionStringValue(const std::string& connectionString, std::string_view key) {
+    std::size_t start = 0;
+    while (start < connectionString.size()) {
+        std::size_t end = connectionString.find(';', start);
+        if (end == std::string::npos) end = connectionString.size();
+        const std::string_view part = std::string_view(connectionString).substr(start, end - start);
+        if (part.size() > key.size() && part[key.size()] == '=' &&
+            strncasecmp(part.data(), key.data(), key.size()) == 0)
+            return std::string(part.substr(key.size() + 1));
+        start = end + 1;
+    }
+    return {};
+}
+
 class StatementHandle {
 public:
     explicit StatementHandle(SQLHDBC dbc, bool utf8) {
@@ -92,7 +110,17 @@ struct OdbcColumn {
 
 class OdbcConnection : public Connection {
 public:
-    OdbcConnection(SQLHENV env, SQLHDBC dbc, bool sqlite) : env_(env), dbc_(dbc), sqlite_(sqlite) {}
+    OdbcConnection(SQLHENV env, SQLHDBC dbc, bool sqlite, const std::string& connectionString)
+        : env_(env), dbc_(dbc), sqlite_(sqlite) {
+        // A SQLite data source names its file with "Database=": no export may write over it,
+        // as over a SQLite file opened directly.
+        if (sqlite_) {
+            const std::string file = ConnectionStringValue(connectionString, "Database");
+            if (!file.empty())
+                protected_ = std::make_unique<ProtectedFile>(
+                    std::filesystem::absolute(Cp1252ToUtf8(file)).string(), "the open database " + file);
+        }
+    }
     ~OdbcConnection() override {
         SQLDisconnect(dbc_);
         SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
@@ -359,6 +387,7 @@ private:
     SQLHENV env_;
     SQLHDBC dbc_;
     bool sqlite_;
+    std::unique_ptr<ProtectedFile> protected_;
 };
 
 }  // namespace
@@ -388,7 +417,7 @@ std::unique_ptr<Connection> OpenOdbc(const std::string& connectionString) {
         SQLFreeHandle(SQL_HANDLE_ENV, env);
         throw DatabaseError("Cannot connect through ODBC: " + message);
     }
-    auto connection = std::make_unique<OdbcConnection>(env, dbc, sqlite);
+    auto connection = std::make_unique<OdbcConnection>(env, dbc, sqlite, driverString);
     // The statements compare date-times with 'yyyy-mm-dd' literals, which SQL Server reads by
     // the login's date format: under a day-first language it would take 2024-03-01 for the
     // third of January. Year, month, day for the whole session.
