@@ -115,11 +115,13 @@ int RunExportBench(const ExportBench& bench, std::vector<std::string> args) {
     });
     if (!args.empty() && args[0] == "--export" && args.size() == 3) {
         try {
-            // --odbc: the shop through unixODBC and the SQLite ODBC driver.
+            // --odbc: the shop through unixODBC and the SQLite ODBC driver. StepAPI=1 makes the
+            // driver hand rows over as SQLite steps to them, as a server's driver streams them;
+            // without it the driver copies each whole result first (a year's lines: 60 MB).
             const bool odbc = std::find(extra.begin(), extra.end(), "--odbc") != extra.end();
             db::SetCurrentSession(db::Session::Open(
                 odbc ? "odbc:Driver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so;Database=" + args[1] +
-                           ";VandrelDialect=SQLite;"
+                           ";VandrelDialect=SQLite;StepAPI=1;"
                      : "sqlite:" + args[1]));
             ResetRegionalSettings();
             const auto before = db::StatementsSent();
