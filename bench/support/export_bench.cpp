@@ -55,6 +55,20 @@ Run Spawn(const std::vector<std::string>& args, const char* stdoutPath = nullptr
     return run;
 }
 
+// The peak resident memory of this process's own image. The rusage figures will not do: a
+// spawned child starts in its parent's memory, and its peak counts the parent's (the demo
+// shop the parent built) until it runs an image of its own.
+long OwnPeakKb() {
+    long kb = 0;
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
+        std::fclose(f);
+    }
+    return kb;
+}
+
 long ReceiptCount(const std::string& dbPath) {
     db::SetCurrentSession(db::Session::Open("sqlite:" + dbPath));
     db::Query q;
@@ -87,9 +101,10 @@ void Measure(const ExportBench& bench, const std::string& self, const std::strin
                              " select * from ForsKopiaUt;"},
                             "/dev/null");
     const double mb = static_cast<double>(std::filesystem::file_size(out)) / 1e6;
-    long long statements = 0;  // the child prints the statements it sent
+    long long statements = 0;  // the child prints the statements it sent and its peak memory
+    long peakKb = exportRun.peakKb;
     if (FILE* f = std::fopen(counted.c_str(), "r")) {
-        if (std::fscanf(f, "%lld", &statements) != 1) statements = 0;
+        if (std::fscanf(f, "%lld %ld", &statements, &peakKb) != 2) statements = 0;
         std::fclose(f);
     }
     // Wall time suffers from whatever else the machine runs; CPU time is the steadier figure.
@@ -97,7 +112,7 @@ void Measure(const ExportBench& bench, const std::string& self, const std::strin
                 "  peak %7.1f MB  file %8.1f MB  |  sqlite3 read %6.2f s wall %6.2f s cpu  |  %5.1f x floor (wall)"
                 " %5.1f x (cpu)\n",
                 receipts, exportRun.seconds, exportRun.cpuSeconds, receipts / exportRun.cpuSeconds, statements,
-                exportRun.peakKb / 1024.0, mb, floor.seconds, floor.cpuSeconds,
+                peakKb / 1024.0, mb, floor.seconds, floor.cpuSeconds,
                 floor.seconds > 0 ? exportRun.seconds / floor.seconds : 0.0,
                 floor.cpuSeconds > 0 ? exportRun.cpuSeconds / floor.cpuSeconds : 0.0);
     std::fflush(stdout);
@@ -126,7 +141,7 @@ int RunExportBench(const ExportBench& bench, std::vector<std::string> args) {
             ResetRegionalSettings();
             const auto before = db::StatementsSent();
             bench.run(args[2]);
-            std::printf("%lld\n", static_cast<long long>(db::StatementsSent() - before));
+            std::printf("%lld %ld\n", static_cast<long long>(db::StatementsSent() - before), OwnPeakKb());
             return 0;
         } catch (const std::exception& e) {
             std::fprintf(stderr, "export failed: %s\n", e.what());
