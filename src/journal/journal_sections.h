@@ -36,8 +36,10 @@ enum class ReceiptMode { Cash = 0, Copy = 1, Training = 2, Return = 3, ReturnCop
 inline bool IsCopyMode(ReceiptMode mode) {
     return mode == ReceiptMode::Copy || mode == ReceiptMode::ReturnCopy;
 }
+class ReceiptReader;
+// The receipts of a mode, each read by `reader` (one reader serves every mode of the export).
 void WriteReceipts(JournalWriter& out, TF_Vandrel& window, const JournalContext& ctx,
-                   ReceiptMode mode);
+                   ReceiptMode mode, ReceiptReader& reader);
 
 // ---- Dates -------------------------------------------------------------------------------------
 // A date column as the journal writes it, "YYYY-MM-DD", and a date-time column as

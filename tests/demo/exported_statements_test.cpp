@@ -176,6 +176,24 @@ const std::vector<Expectation> kExpectations = {
     {"digital receipt", {"Select Count(*) Antal from ForsDigital where ForsNr = "}, Finds::NonZeroColumn, "Antal"},
     {"Z number of a receipt's day", {"Select ZNr from DagsAvslutZNr"}, Finds::NonZeroColumn, "ZNr"},
     {"copy print time", {"Select Datum, Klockslag from ForsKopiaUt where ForsNr = "}, Finds::Rows},
+    // The same read set by set, for every receipt of the period at once.
+    {"receipts' lines, sold and returned", {"select TerminalID, ForsNr, LopNr", "or Varugrupp = -#)"}, Finds::Rows},
+    {"receipts' control rows", {"select FC.ForsNr, FC.TransID, FC.Code, Fu.SN from ForsControl FC"}, Finds::NonZeroColumn, "TransID"},
+    {"receipts' copy print times", {"Select ForsNr, Datum, Klockslag from ForsKopiaUt where"}, Finds::Rows},
+    {"receipts' tables", {"Select ForsNr, BordsID from ForsBord where"}, Finds::NonZeroColumn, "BordsID"},
+    {"lines' articles and units", {"Select L.Varukod LineCode, K.Varukod, K.ArtikelNr, K.Enhet, K.Varubeskrivning from ("},
+     Finds::NonZeroColumn, "ArtikelNr"},
+    {"lines' codes with name history", {"select distinct L.Varukod from (", "KonfektyrBeskHist H"}, Finds::Rows},
+    {"article groups with their rates", {"Select GruppID, Text, Moms from VarGrupp"}, Finds::NonZeroColumn, "Moms"},
+    {"lines' decimal quantities, first of each", {"from VaruForsDecimal where LopNrVf in (", "order by LopNrVf, LopNr"},
+     Finds::NonZeroColumn, "Antal"},
+    {"returned lines' decimal quantities, first of each", {"from VaruForsDecimal where LopNrVA in (", "order by LopNrVA, LopNr"},
+     Finds::Rows},
+    {"receipts' discounted lines", {"Select ForsNr, LopNrVF from VaruForsRab where"}, Finds::NonZeroColumn, "LopNrVF"},
+    {"discounts of those lines with their names", {"select VFR.LopNrVF, VFR.Rabatt, RT.Namn from VaruForsRab VFR"},
+     Finds::NonZeroColumn, "Namn"},
+    {"receipts' foreign currency", {"Select ForsNr, ValutaStr, Belopp from ValutaTrans where"}, Finds::Rows},
+    {"receipts' digital receipts", {"Select ForsNr, Count(*) Antal from ForsDigital where"}, Finds::NonZeroColumn, "Antal"},
 
     // SAF-T: the rows of the period the comparisons would miss (the demo shop has none, on
     // purpose), and the receipts of a register for the progress.

@@ -1,0 +1,41 @@
+#pragma once
+// One run of an export as the differential tests compare them: the file it wrote with the
+// parts that change from run to run blanked, the error that ended it, the statements it took.
+#include <cstdint>
+#include <functional>
+#include <regex>
+#include <string>
+
+#include "common/errors.h"
+#include "db/session.h"
+#include "host/export_window.h"
+#include "support/test_support.h"
+#include "ui/recording_ui.h"
+
+namespace vandrel::test {
+
+struct ExportOutcome {
+    std::string file;
+    std::string error;
+    std::int64_t statements = 0;
+};
+
+// Runs `run` with a window of its own, writing `out`; every match of `changing` in the file is
+// replaced by `blank` (a regex replacement text).
+inline ExportOutcome RunExport(const std::string& out, const std::function<void(TF_Vandrel&, const std::string&)>& run,
+                               const std::regex& changing, const std::string& blank) {
+    ExportOutcome outcome;
+    ui::RecordingUi ui;
+    TF_Vandrel window(ui, true);
+    const std::int64_t before = db::StatementsSent();
+    try {
+        run(window, out);
+    } catch (const Error& e) {
+        outcome.error = e.what();
+    }
+    outcome.statements = db::StatementsSent() - before;
+    outcome.file = std::regex_replace(ReadFile(out), changing, blank);
+    return outcome;
+}
+
+}  // namespace vandrel::test
