@@ -241,8 +241,9 @@ void WriteRegistrations(JournalWriter& out, TF_Vandrel& window, const JournalCon
         {ArticleEvent::DeleteParked, "Getting Kassaregister RaderaParkeradArtikel"},
         {ArticleEvent::MoveParked, "Getting Kassaregister FlyttaParkeradArtikel"},
     };
+    ArticleNames eventNames = ArticleEventNames(window, ctx);
     for (const ArticleStep& step : kArticleSteps)
-        RunStep(out, step.searchText, [&] { WriteArticleEvents(out, window, ctx, step.kind); });
+        RunStep(out, step.searchText, [&] { WriteArticleEvents(out, window, ctx, step.kind, eventNames); });
     RunStep(out, "Getting Kassaregister Proformakvitton",
             [&] { WriteProFormaReceipts(out, window, ctx); });
 

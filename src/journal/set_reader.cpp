@@ -11,9 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
-#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -177,16 +175,11 @@ public:
         return perReceipt_.Article(code);
     }
 
-    // A code of the period's lines without description history keeps its name; any other
-    // asks the history once per moment.
     std::string ArticleName(const std::string& currentName, const std::string& code, const std::string& date,
                             const std::string& clock) override {
-        if (!articlesRead_) ReadArticles();
-        if (historyRead_ && articles_.count(code) && !history_.count(code)) return currentName;
-        auto key = std::make_tuple(code, date, clock, currentName);
-        if (auto found = names_.find(key); found != names_.end()) return found->second;
-        std::string name = perReceipt_.ArticleName(currentName, code, date, clock);
-        return names_.emplace(std::move(key), std::move(name)).first->second;
+        Build();
+        if (!names_) names_.emplace(window_, sets_->LineCodes());
+        return names_->At(currentName, code, date, clock);
     }
 
     GroupRow Group(const std::string& group) override {
@@ -263,7 +256,7 @@ private:
     }
 
     // The article of each code of the period's lines, matched in SQL under the database's
-    // own rules; and which of them have description history.
+    // own rules.
     void ReadArticles() {
         Build();
         auto& q = window_.qu_Slask2;
@@ -282,19 +275,6 @@ private:
         }
         q.Close();
         articlesRead_ = true;
-
-        // A failure leaves each name to the history statement, which fails the same way.
-        try {
-            statement = {"select distinct L.Varukod from ("};
-            statement.insert(statement.end(), codes.begin(), codes.end());
-            statement.push_back(") L, KonfektyrBeskHist H where H.Varukod = L.Varukod");
-            OpenQuery(q, statement);
-            for (; !q.Eof(); q.Next()) history_.insert(q.AsString("Varukod"));
-            historyRead_ = true;
-        } catch (const std::exception&) {
-            history_.clear();
-        }
-        q.Close();
     }
 
     // The article groups, the first row of each id (an id that is no integer matches no line).
@@ -320,10 +300,9 @@ private:
     const JournalContext& ctx_;
     PerReceiptReader perReceipt_;  // for what a set cannot answer exactly
     std::unique_ptr<Sets> sets_;
-    bool articlesRead_ = false, historyRead_ = false, groupsRead_ = false;
+    bool articlesRead_ = false, groupsRead_ = false;
     std::unordered_map<std::string, ArticleRow> articles_;
-    std::set<std::string> history_;
-    std::map<std::tuple<std::string, std::string, std::string, std::string>, std::string> names_;
+    std::optional<ArticleNames> names_;
     std::unordered_map<std::int64_t, GroupRow> groups_;
     std::map<std::pair<std::string, std::string>, std::string> zNumbers_;
 };
