@@ -4,6 +4,8 @@
 // the SQLite file and through ODBC alike.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "journal_fixture.h"
 #include "support/backends.h"
 #include "support/export_run.h"
+#include "support/recording_connection.h"
 #include "support/test_support.h"
 #include "ui/recording_ui.h"
 
@@ -233,6 +236,31 @@ TEST_P(JournalReaders, SetsWriteTheReferenceFile) {
         EXPECT_GT(reference.statements - sets.statements, 15 * v.demoReceipts)
             << sets.statements << " against " << reference.statements;
     }
+}
+
+// The export reads the shop in one read transaction, from the company's flag to its last
+// receipt: the file is one state of the shop however long the tills go on selling.
+TEST(JournalSnapshot, TheWholeExportReadsInOneTransaction) {
+    ResetRegionalSettings();
+    TempDir dir;
+    auto shop = db::Session::Open("sqlite:" + dir.file("shop.db"));
+    db::SetCurrentSession(shop);
+    test::MakeFixtureShop();
+    auto sent = std::make_shared<std::vector<vandrel::test::SentStatement>>();
+    db::SetCurrentSession(vandrel::test::RecordingSession(shop, sent));
+    ui::RecordingUi ui;
+    TF_Vandrel window(ui, true);
+    ExportXMLJournal(window, "2024-03-01", "2024-03-31", dir.file("journal.xml"), 1);
+    db::SetCurrentSession(nullptr);
+
+    std::vector<std::string> texts;
+    for (const vandrel::test::SentStatement& s : *sent) texts.push_back(s.text);
+    ASSERT_EQ(std::count(texts.begin(), texts.end(), "BEGIN TRANSACTION"), 1);
+    const auto begin = std::find(texts.begin(), texts.end(), "BEGIN TRANSACTION");
+    ASSERT_LT(begin + 1, texts.end());
+    EXPECT_EQ(begin[1], "Select DLR from Foretag");
+    EXPECT_EQ(texts.back(), "COMMIT");
+    EXPECT_GT(texts.end() - begin, 50);
 }
 
 std::string VariantName(const ::testing::TestParamInfo<std::tuple<std::string, std::size_t>>& info) {
