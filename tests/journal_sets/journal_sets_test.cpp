@@ -46,6 +46,10 @@ struct Variant {
     std::vector<std::string> statements;
     std::vector<const char*> elements;
     int demoReceipts = 0;
+
+    // The period: the fixture's month, or the demo shop's year.
+    const char* From() const { return demoReceipts ? "2024-01-01" : "2024-03-01"; }
+    const char* To() const { return demoReceipts ? "2024-12-31" : "2024-03-31"; }
 };
 
 const std::vector<Variant>& Variants() {
@@ -179,7 +183,7 @@ const std::vector<Variant>& Variants() {
     return variants;
 }
 
-class JournalReaders : public ::testing::TestWithParam<std::tuple<std::string, std::size_t>> {
+class JournalReaders : public ::testing::TestWithParam<vandrel::test::BackendAndVariant> {
 protected:
     void SetUp() override {
         backend_ = std::get<0>(GetParam());
@@ -215,16 +219,14 @@ protected:
             "<TidpunktForNarExportAvDataFranJournalminnetSker><");
     }
 
-    std::string backend_;
     TempDir dir_;
+    std::string backend_;
 };
 
 TEST_P(JournalReaders, SetsWriteTheReferenceFile) {
     const Variant& v = Variants()[std::get<1>(GetParam())];
-    const std::string from = v.demoReceipts ? "2024-01-01" : "2024-03-01";
-    const std::string to = v.demoReceipts ? "2024-12-31" : "2024-03-31";
-    const vandrel::test::ExportOutcome reference = Export(true, from, to);
-    const vandrel::test::ExportOutcome sets = Export(false, from, to);
+    const vandrel::test::ExportOutcome reference = Export(true, v.From(), v.To());
+    const vandrel::test::ExportOutcome sets = Export(false, v.From(), v.To());
     EXPECT_EQ(sets.error, reference.error);
     EXPECT_EQ(reference.error, "");
     for (const char* element : v.elements)
@@ -263,14 +265,10 @@ TEST(JournalSnapshot, TheWholeExportReadsInOneTransaction) {
     EXPECT_GT(texts.end() - begin, 50);
 }
 
-std::string VariantName(const ::testing::TestParamInfo<std::tuple<std::string, std::size_t>>& info) {
-    return std::get<0>(info.param) + "_" + Variants()[std::get<1>(info.param)].name;
-}
+const char* VariantName(std::size_t variant) { return Variants()[variant].name; }
 
-INSTANTIATE_TEST_SUITE_P(Shops, JournalReaders,
-                         ::testing::Combine(::testing::Values(std::string("sqlite"), std::string("odbc")),
-                                            ::testing::Range(std::size_t{0}, Variants().size())),
-                         VariantName);
+INSTANTIATE_TEST_SUITE_P(Shops, JournalReaders, vandrel::test::BackendsAndVariants(Variants().size()),
+                         vandrel::test::BackendAndVariantName<VariantName>);
 
 }  // namespace
 }  // namespace vandrel::journal

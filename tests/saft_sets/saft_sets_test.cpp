@@ -141,7 +141,7 @@ const std::vector<Variant>& Variants() {
     return variants;
 }
 
-class SaftReaders : public ::testing::TestWithParam<std::tuple<std::string, std::size_t>> {
+class SaftReaders : public ::testing::TestWithParam<vandrel::test::BackendAndVariant> {
 protected:
     void SetUp() override {
         backend_ = std::get<0>(GetParam());
@@ -192,14 +192,10 @@ TEST_P(SaftReaders, SetsWriteTheReferenceFile) {
     }
 }
 
-std::string VariantName(const ::testing::TestParamInfo<std::tuple<std::string, std::size_t>>& info) {
-    return std::get<0>(info.param) + "_" + Variants()[std::get<1>(info.param)].name;
-}
+const char* VariantName(std::size_t variant) { return Variants()[variant].name; }
 
-INSTANTIATE_TEST_SUITE_P(Shops, SaftReaders,
-                         ::testing::Combine(::testing::Values(std::string("sqlite"), std::string("odbc")),
-                                            ::testing::Range(std::size_t{0}, Variants().size())),
-                         VariantName);
+INSTANTIATE_TEST_SUITE_P(Shops, SaftReaders, vandrel::test::BackendsAndVariants(Variants().size()),
+                         vandrel::test::BackendAndVariantName<VariantName>);
 
 }  // namespace
 }  // namespace vandrel::saft

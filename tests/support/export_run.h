@@ -1,10 +1,14 @@
 #pragma once
 // One run of an export as the differential tests compare them: the file it wrote with the
 // parts that change from run to run blanked, the error that ended it, the statements it took.
+#include <gtest/gtest.h>
+
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <regex>
 #include <string>
+#include <tuple>
 
 #include "common/errors.h"
 #include "db/session.h"
@@ -36,6 +40,21 @@ inline ExportOutcome RunExport(const std::string& out, const std::function<void(
     outcome.statements = db::StatementsSent() - before;
     outcome.file = std::regex_replace(ReadFile(out), changing, blank);
     return outcome;
+}
+
+// The parameter of a differential test: a backend ("sqlite" or "odbc") and a shop variant's index.
+using BackendAndVariant = std::tuple<std::string, std::size_t>;
+
+// Every backend with each of `count` variants.
+inline auto BackendsAndVariants(std::size_t count) {
+    return ::testing::Combine(::testing::Values(std::string("sqlite"), std::string("odbc")),
+                              ::testing::Range(std::size_t{0}, count));
+}
+
+// The test's name: "backend_variant", the variant named by `Name`.
+template <const char* (*Name)(std::size_t)>
+std::string BackendAndVariantName(const ::testing::TestParamInfo<BackendAndVariant>& info) {
+    return std::get<0>(info.param) + "_" + Name(std::get<1>(info.param));
 }
 
 }  // namespace vandrel::test
