@@ -183,15 +183,13 @@ const std::vector<Variant>& Variants() {
     return variants;
 }
 
-class JournalReaders : public ::testing::TestWithParam<vandrel::test::BackendAndVariant> {
+class JournalReaders : public vandrel::test::BackendAndVariantTest {
 protected:
     void SetUp() override {
-        backend_ = std::get<0>(GetParam());
-        if (backend_ == "odbc" && !vandrel::test::SqliteOdbcDriverInstalled())
-            GTEST_SKIP() << "SQLite ODBC driver not installed";
-        ResetRegionalSettings();
+        BackendAndVariantTest::SetUp();
+        if (IsSkipped()) return;
         Settings() = JournalSettings{};
-        const Variant& v = Variants()[std::get<1>(GetParam())];
+        const Variant& v = Variants()[VariantIndex()];
         const std::string db = dir_.file("shop.db");
         auto session = db::Session::Open("sqlite:" + db);
         if (v.demoReceipts) {
@@ -218,13 +216,10 @@ protected:
             [&](TF_Vandrel& window, const std::string& out) { ExportXMLJournal(window, from, to, out, 1); }, exported,
             "<TidpunktForNarExportAvDataFranJournalminnetSker><");
     }
-
-    TempDir dir_;
-    std::string backend_;
 };
 
 TEST_P(JournalReaders, SetsWriteTheReferenceFile) {
-    const Variant& v = Variants()[std::get<1>(GetParam())];
+    const Variant& v = Variants()[VariantIndex()];
     const vandrel::test::ExportOutcome reference = Export(true, v.From(), v.To());
     const vandrel::test::ExportOutcome sets = Export(false, v.From(), v.To());
     EXPECT_EQ(sets.error, reference.error);

@@ -141,14 +141,12 @@ const std::vector<Variant>& Variants() {
     return variants;
 }
 
-class SaftReaders : public ::testing::TestWithParam<vandrel::test::BackendAndVariant> {
+class SaftReaders : public vandrel::test::BackendAndVariantTest {
 protected:
     void SetUp() override {
-        backend_ = std::get<0>(GetParam());
-        if (backend_ == "odbc" && !vandrel::test::SqliteOdbcDriverInstalled())
-            GTEST_SKIP() << "SQLite ODBC driver not installed";
-        ResetRegionalSettings();
-        const Variant& v = Variants()[std::get<1>(GetParam())];
+        BackendAndVariantTest::SetUp();
+        if (IsSkipped()) return;
+        const Variant& v = Variants()[VariantIndex()];
         const std::string db = dir_.file("shop.db");
         if (v.demoReceipts) {
             auto session = db::Session::Open("sqlite:" + db);
@@ -174,13 +172,10 @@ protected:
             [&](TF_Vandrel& window, const std::string& out) { ExportSAFT(window, from, to, out); }, created,
             "<$1Created></$1Created>");
     }
-
-    std::string backend_;
-    TempDir dir_;
 };
 
 TEST_P(SaftReaders, SetsWriteTheReferenceFile) {
-    const Variant& v = Variants()[std::get<1>(GetParam())];
+    const Variant& v = Variants()[VariantIndex()];
     const std::string from = v.demoReceipts ? "2024-01-01" : "2024-03-01";
     const std::string to = v.demoReceipts ? "2024-12-31" : "2024-03-31";
     for (bool strict : {false, true}) {

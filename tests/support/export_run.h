@@ -11,8 +11,10 @@
 #include <tuple>
 
 #include "common/errors.h"
+#include "common/regional.h"
 #include "db/session.h"
 #include "host/export_window.h"
+#include "support/backends.h"
 #include "support/test_support.h"
 #include "ui/recording_ui.h"
 
@@ -44,6 +46,21 @@ inline ExportOutcome RunExport(const std::string& out, const std::function<void(
 
 // The parameter of a differential test: a backend ("sqlite" or "odbc") and a shop variant's index.
 using BackendAndVariant = std::tuple<std::string, std::size_t>;
+
+// The fixture of a differential test: the backend (the ODBC one skipped without its driver),
+// the regional settings reset, a folder for the shop and the files.
+class BackendAndVariantTest : public ::testing::TestWithParam<BackendAndVariant> {
+protected:
+    void SetUp() override {
+        backend_ = std::get<0>(GetParam());
+        if (backend_ == "odbc" && !SqliteOdbcDriverInstalled()) GTEST_SKIP() << "SQLite ODBC driver not installed";
+        ResetRegionalSettings();
+    }
+    std::size_t VariantIndex() const { return std::get<1>(GetParam()); }
+
+    std::string backend_;
+    TempDir dir_;
+};
 
 // Every backend with each of `count` variants.
 inline auto BackendsAndVariants(std::size_t count) {
