@@ -88,7 +88,7 @@ void ReceiptReader::ReadLines(const ReceiptId& id, JournalReceipt& r) {
         line.quantity = Money(lines.AsFloat("Qty"));
         bool weighed = false;
         if (line.type == "A") {
-            if (const std::optional<FixedPoint4> decimal = DecimalQuantity(returned, lopNr)) {
+            if (const std::optional<FixedPoint4> decimal = DecimalQuantity(id, returned, lopNr)) {
                 line.quantity = *decimal;
                 weighed = true;
             }
@@ -196,7 +196,7 @@ GroupRow PerReceiptReader::Group(const std::string& group) {
     return row;
 }
 
-std::optional<FixedPoint4> PerReceiptReader::DecimalQuantity(bool returned, const std::string& lineId) {
+std::optional<FixedPoint4> PerReceiptReader::DecimalQuantity(const ReceiptId&, bool returned, const std::string& lineId) {
     auto& q = window_.qu_Slask2;
     const std::string key = returned ? "LopNrVA = " : "LopNrVf = ";
     std::optional<FixedPoint4> quantity;

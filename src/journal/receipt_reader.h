@@ -108,7 +108,7 @@ public:
     // `group` is the line's Varugrupp text; raises when it is no number.
     virtual GroupRow Group(const std::string& group) = 0;
     // The decimal quantity of a sold or returned article line (`lineId` its LopNr).
-    virtual std::optional<FixedPoint4> DecimalQuantity(bool returned, const std::string& lineId) = 0;
+    virtual std::optional<FixedPoint4> DecimalQuantity(const ReceiptId& r, bool returned, const std::string& lineId) = 0;
     virtual std::optional<LineDiscount> Discount(const ReceiptId& r, const std::string& lineId) = 0;
     // The amounts in other currencies than SEK; those read before a failure.
     virtual void ForeignCurrency(const ReceiptId& r, std::vector<std::pair<std::string, std::string>>& amounts) = 0;
@@ -136,7 +136,7 @@ public:
     std::string ArticleName(const std::string& currentName, const std::string& code, const std::string& date,
                             const std::string& clock) override;
     GroupRow Group(const std::string& group) override;
-    std::optional<FixedPoint4> DecimalQuantity(bool returned, const std::string& lineId) override;
+    std::optional<FixedPoint4> DecimalQuantity(const ReceiptId& r, bool returned, const std::string& lineId) override;
     std::optional<LineDiscount> Discount(const ReceiptId& r, const std::string& lineId) override;
     void ForeignCurrency(const ReceiptId& r, std::vector<std::pair<std::string, std::string>>& amounts) override;
     void Payments(const ReceiptId& r, saft::PaymentMeansList& list) override;

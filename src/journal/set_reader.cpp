@@ -190,10 +190,10 @@ public:
         return {};  // no such group: what the statement reads from no row
     }
 
-    std::optional<FixedPoint4> DecimalQuantity(bool returned, const std::string& lineId) override {
+    // The sets hold the decimal quantities of the lines of the receipts they cover.
+    std::optional<FixedPoint4> DecimalQuantity(const ReceiptId& r, bool returned, const std::string& lineId) override {
         std::int64_t line = 0;
-        if (!db::ReceiptKey(lineId, line)) return perReceipt_.DecimalQuantity(returned, lineId);
-        Build();
+        if (!Key(r) || !db::ReceiptKey(lineId, line)) return perReceipt_.DecimalQuantity(r, returned, lineId);
         db::KeyedRows& rows = returned ? sets_->returnedDecimals : sets_->soldDecimals;
         if (!rows.Seek(line)) return std::nullopt;
         return Money(rows.AsFloat("Antal"));

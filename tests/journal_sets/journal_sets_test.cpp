@@ -170,6 +170,20 @@ const std::vector<Variant>& Variants() {
          {"insert into DagsAvslutZNr (LopNr, TerminalID, RegDatum, ZNr) values (2, 1, '2024-03-07', 18), "
           "(3, 1, '2024-03-07', 19), (4, 2, '2024-03-06', 31), (5, 2, '2024-03-04', 32)"},
          {"<LopnummerForZdagrapportPaKvitto>18<", "<LopnummerForZdagrapportPaKvitto>31<"}},
+        {"DayReportsWithInterleavedRows",
+         {"insert into DagsRapport (LopNr, Funktion, Rubrik, Rubrik2, Datum, Tid, Sign, TerminalID) values "
+          "(4, 'Z;19;110', '2024-03-10', '1', '2024-03-10', '23:00', 'AB', 1), "
+          "(5, 'X;6;', '2024-03-10', '2', '2024-03-10', '12:00', 'AB', 2), "
+          "(6, 'Z;1;', '2024-03-11', '2', '2024-03-11', '23:00', 'AB', 2)",
+          // A value type that is no number ends its report's values there.
+          "insert into DagsRapportRader (LopNr, LopNrRad, VardeTyp, Varde, Note) values "
+          "(20, 4, 10, 500.5, ''), (21, 6, 10, 99, ''), (22, 4, 3800, 12, 'Swish'), (23, 5, 20, 3, ''), "
+          "(24, 4, 'x', 1, ''), (25, 4, 8, 100, ''), (26, 6, NULL, 5, NULL), (27, 3, 10, 1, ''), "
+          "(28, 4, 3800, NULL, 'Klarna')",
+          "insert into DagsRapportRaderBelopp (LopNr, LopNrRad, Typ, Extra, Varde) values "
+          "(20, 4, 1, 'Mat', 10), (21, 6, 2, '25', 5), (22, 4, 3, '12', 1.5), (23, 4, 2, '12', 4), "
+          "(24, 5, 1, NULL, NULL), (25, 4, 4, '25.00', 2)"},
+         {"<LopnummerForZdagrapport>19<", "<LopnummerForZdagrapport>1<", "<Betalningsmedel>Klarna<", "REG-0002"}},
         {"WithoutTheOptionalTables",
          {"drop table ForsDigital", "drop table ValutaTrans", "drop table ForsKopiaUt", "drop table KonfektyrBeskHist",
           "drop table DagsAvslutZNr"},
