@@ -159,10 +159,12 @@ std::vector<EntryCommand> MakeEntryCommands() {
                  "Writes the journal-memory export (XML) of a date range for one register.",
                  {kFrom, kTo, kOutFile, {"terminal", "N", "terminal number of the requesting register", true, true},
                   {"model-family", "TEXT", "register model family (a Sharp family names the model by its code)", false},
-                  {"model-code", "TEXT", "register model code", false}},
+                  {"model-code", "TEXT", "register model code", false},
+                  {"per-receipt", "", "read each receipt with statements of its own (the slow reference reading)", false}},
                  "out",
                  [](VandrelSession* s, const EntryArguments& a) {
                      VandrelSetJournalModel(a.Text("model-family").c_str(), a.Text("model-code").c_str());
+                     VandrelSetJournalPerReceiptReading(a.Has("per-receipt") ? 1 : 0);
                      ExportXMLJournal(kNoWindow, s, nullptr, a.Text("from").c_str(), a.Text("to").c_str(),
                                       a.Text("out").c_str(), a.Int("terminal"));
                  }});

@@ -95,6 +95,12 @@ VANDREL_API void VandrelSetSaftSchemaStrict(int32_t strict);
    statements). The per-receipt reading is kept as the reference to compare with. */
 VANDREL_API void VandrelSetSaftPerReceiptReading(int32_t perReceipt);
 
+/* The journal-memory export reads each receipt and day report with statements of its own when
+   set (0: the default, one statement per kind of receipt or report data for the whole period;
+   the same file, far fewer statements). The per-receipt reading is kept as the reference to
+   compare with. */
+VANDREL_API void VandrelSetJournalPerReceiptReading(int32_t perReceipt);
+
 /* The register model the journal-memory export names: a model family text and a model code
  * (Windows-1252; NULL is the empty text). On a Sharp register (the family text contains
  * "Sharp") the file names the model "S " and the code; otherwise, and when never set, "Pellox". */

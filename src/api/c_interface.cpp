@@ -141,6 +141,10 @@ void VandrelSetSaftPerReceiptReading(int32_t perReceipt) {
     vandrel::saft::Settings().perReceiptReading = perReceipt != 0;
 }
 
+void VandrelSetJournalPerReceiptReading(int32_t perReceipt) {
+    vandrel::journal::Settings().perReceiptReading = perReceipt != 0;
+}
+
 void VandrelSetJournalModel(const char* modelFamily, const char* modelCode) {
     vandrel::journal::Settings().modelFamily = T(modelFamily);
     vandrel::journal::Settings().modelCode = T(modelCode);

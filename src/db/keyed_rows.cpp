@@ -83,4 +83,11 @@ Field KeyedRows::FieldByName(std::string_view name) const {
     return query_.FieldByName(name);
 }
 
+bool SameNumber(const Field& f, std::int64_t number) {
+    const Value& v = f.AsVariant();
+    if (v.type == Value::Type::Integer) return v.integer == number;
+    if (v.type == Value::Type::Float) return v.real == static_cast<double>(number);
+    return false;
+}
+
 }  // namespace vandrel::db

@@ -64,4 +64,8 @@ private:
     std::size_t pos_ = 0, end_ = 0;
 };
 
+// Whether a number column's value equals `number` as the database compares them (a key
+// compared in the program rather than in a statement's condition).
+bool SameNumber(const Field& f, std::int64_t number);
+
 }  // namespace vandrel::db

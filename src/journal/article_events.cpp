@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/text.h"
+#include "db/query.h"
 #include "journal/journal_sections.h"
 #include "saft/saft_sql.h"
 
@@ -28,6 +29,29 @@ std::string HistoricArticleName(TF_Vandrel& window, const std::string& currentNa
     } catch (const std::exception&) {
         return currentName;
     }
+}
+
+std::string ArticleNames::At(const std::string& currentName, const std::string& code, const std::string& date,
+                             const std::string& clock) {
+    if (!read_) {
+        read_ = true;
+        try {
+            db::Query q;
+            q.Add("select distinct C.Varukod from (");
+            for (const std::string& line : codes_) q.Add(line);
+            q.Add(") C where not exists (select H.Varukod from KonfektyrBeskHist H where H.Varukod = C.Varukod)");
+            q.Open();
+            for (; !q.Eof(); q.Next())
+                if (!q.FieldByName("Varukod").IsNull()) withoutHistory_.insert(q.AsString("Varukod"));
+        } catch (const std::exception&) {
+            withoutHistory_.clear();
+        }
+    }
+    if (withoutHistory_.count(code)) return currentName;
+    auto key = std::make_tuple(code, date, clock, currentName);
+    if (auto found = names_.find(key); found != names_.end()) return found->second;
+    std::string name = HistoricArticleName(window_, currentName, code, date, clock);
+    return names_.emplace(std::move(key), std::move(name)).first->second;
 }
 
 namespace {
@@ -147,8 +171,14 @@ void WriteEarlierValues(JournalWriter& out, const db::Query& q, const std::strin
 
 }  // namespace
 
+ArticleNames ArticleEventNames(TF_Vandrel& window, const JournalContext& ctx) {
+    std::vector<std::string> codes = {"select HA.Varukod from HistorikArtikel HA where HA.Varukod is not null"};
+    for (std::string& line : TimestampPeriod(ctx, "HA.TidPunkt")) codes.push_back(std::move(line));
+    return ArticleNames(window, std::move(codes));
+}
+
 void WriteArticleEvents(JournalWriter& out, TF_Vandrel& window, const JournalContext& ctx,
-                        ArticleEvent kind) {
+                        ArticleEvent kind, ArticleNames& names) {
     const ArticleMember member = Member(kind);
     std::vector<std::string> lines = member.selectLines;
     for (std::string& line : TimestampPeriod(ctx, "HA.TidPunkt")) lines.push_back(std::move(line));
@@ -176,8 +206,7 @@ void WriteArticleEvents(JournalWriter& out, TF_Vandrel& window, const JournalCon
             type = "G";
             name = groupName;
         } else {
-            name = HistoricArticleName(window, name, code, when.substr(0, 10),
-                                       when.size() > 11 ? when.substr(11, 5) : std::string());
+            name = names.At(name, code, when.substr(0, 10), when.size() > 11 ? when.substr(11, 5) : std::string());
         }
 
         out.StartEvent();

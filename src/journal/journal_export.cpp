@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "common/dates.h"
@@ -12,6 +13,8 @@
 #include "journal/journal_context.h"
 #include "journal/journal_sections.h"
 #include "journal/journal_writer.h"
+#include "journal/receipt_reader.h"
+#include "db/session.h"
 #include "saft/saft_export.h"
 #include "saft/saft_sql.h"
 
@@ -238,24 +241,27 @@ void WriteRegistrations(JournalWriter& out, TF_Vandrel& window, const JournalCon
         {ArticleEvent::DeleteParked, "Getting Kassaregister RaderaParkeradArtikel"},
         {ArticleEvent::MoveParked, "Getting Kassaregister FlyttaParkeradArtikel"},
     };
+    ArticleNames eventNames = ArticleEventNames(window, ctx);
     for (const ArticleStep& step : kArticleSteps)
-        RunStep(out, step.searchText, [&] { WriteArticleEvents(out, window, ctx, step.kind); });
+        RunStep(out, step.searchText, [&] { WriteArticleEvents(out, window, ctx, step.kind, eventNames); });
     RunStep(out, "Getting Kassaregister Proformakvitton",
             [&] { WriteProFormaReceipts(out, window, ctx); });
 
+    // One reader for every mode: the sets read for the receipts serve the copies and returns.
+    const std::unique_ptr<ReceiptReader> reader = MakeReceiptReader(window, ctx, Settings().perReceiptReading);
     // The company's flag says whether its receipts are real sales or training.
     if (cashReceipts)
         RunStep(out, "Getting Kassaregister kvitton",
-                [&] { WriteReceipts(out, window, ctx, ReceiptMode::Cash); });
+                [&] { WriteReceipts(out, window, ctx, ReceiptMode::Cash, *reader); });
     else
         RunStep(out, "Getting Kassaregister Ovningkvitton",
-                [&] { WriteReceipts(out, window, ctx, ReceiptMode::Training); });
+                [&] { WriteReceipts(out, window, ctx, ReceiptMode::Training, *reader); });
     RunStep(out, "Getting Kassaregister Kopiakvitton",
-            [&] { WriteReceipts(out, window, ctx, ReceiptMode::Copy); });
+            [&] { WriteReceipts(out, window, ctx, ReceiptMode::Copy, *reader); });
     RunStep(out, "Getting Kassaregister Returkvitton",
-            [&] { WriteReceipts(out, window, ctx, ReceiptMode::Return); });
+            [&] { WriteReceipts(out, window, ctx, ReceiptMode::Return, *reader); });
     RunStep(out, "Getting Kassaregister Returkvitton kopior",
-            [&] { WriteReceipts(out, window, ctx, ReceiptMode::ReturnCopy); });
+            [&] { WriteReceipts(out, window, ctx, ReceiptMode::ReturnCopy, *reader); });
 }
 
 }  // namespace
@@ -272,6 +278,8 @@ void ExportXMLJournal(TF_Vandrel& window, const std::string& startDate, const st
     WarnAboutRowsThePeriodMisses(window, db::ReceiptTables(), ctx.startSql, ctx.endSql);
 
     saft::EnsureDayReportTables(window);
+    // The file is one consistent state of the shop, however long the tills go on selling.
+    db::ReadSnapshot snapshot(*db::ResolveDatabase("Database"));
     auto& q = window.qu_Slask;
     OpenQuery(q, {"Select DLR from Foretag"});
     const std::string dlr = q.Eof() ? std::string() : q.AsString("DLR");

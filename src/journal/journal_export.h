@@ -9,10 +9,13 @@
 namespace vandrel::journal {
 
 // Library settings of the journal export, process-wide: the register model the host runs
-// on, a family text and a model code.
+// on, a family text and a model code; and how the receipts and the day reports' rows are
+// read: set by set (the default), or each receipt and report with statements of its own (the
+// reference to compare with; the same file, far more statements).
 struct JournalSettings {
     std::string modelFamily;
     std::string modelCode;
+    bool perReceiptReading = false;
 };
 JournalSettings& Settings();
 

@@ -8,7 +8,25 @@
 
 namespace vandrel::journal {
 
-std::string AmountText(FixedPoint4 value) { return NumberText(value.ToDouble()); }
+std::string AmountText(FixedPoint4 value) {
+    // Below 10^11 an amount has at most 15 significant digits, all of which the text of its
+    // double keeps: the digits of the units are that text, without the double.
+    constexpr std::int64_t kExactUnits = 1'000'000'000'000'000;
+    if (value.units == 0 || value.units <= -kExactUnits || value.units >= kExactUnits)
+        return NumberText(value.ToDouble());
+    const std::uint64_t units = value.units < 0 ? static_cast<std::uint64_t>(-value.units)
+                                                : static_cast<std::uint64_t>(value.units);
+    std::string text = value.units < 0 ? "-" : "";
+    text += std::to_string(units / 10000);
+    if (std::uint64_t fraction = units % 10000; fraction != 0) {
+        char digits[5] = {'.', '0', '0', '0', '0'};
+        std::size_t length = 5;
+        for (std::size_t i = 4; i >= 1; --i, fraction /= 10) digits[i] = static_cast<char>('0' + fraction % 10);
+        while (digits[length - 1] == '0') --length;
+        text.append(digits, length);
+    }
+    return text;
+}
 
 std::string NumberText(double value) { return saft::DecimalPointText(value); }
 
@@ -27,38 +45,52 @@ FixedPoint4 DividedBy(FixedPoint4 a, FixedPoint4 b) {
 
 std::string XmlValue(std::string_view cp1252) { return XmlEscape(Cp1252ToUtf8(cp1252)); }
 
-void JournalWriter::Raw(std::string_view a, std::string_view b, std::string_view c,
-                        std::string_view d, std::string_view e) {
-    for (std::string_view part : {a, b, c, d, e})
-        out_.write(part.data(), static_cast<std::streamsize>(part.size()));
-    out_.write("\r\n", 2);
+namespace {
+
+// A text that is its own XML value: printable ASCII without markup characters (XmlValue
+// changes nothing in it).
+bool IsPlainXml(std::string_view text) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x7F || c == '&' || c == '<' || c == '>' || c == '"' || c == '\'') return false;
+    }
+    return true;
 }
 
-void JournalWriter::Line(std::string_view line) { Raw(line); }
+}  // namespace
+
+// Each line is put together first and written in one piece: the stream's own cost per write
+// weighs more than the copying on a file of millions of short lines.
+void JournalWriter::Raw(std::initializer_list<std::string_view> parts) {
+    line_.clear();
+    for (std::string_view part : parts) line_ += part;
+    line_ += "\r\n";
+    out_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
+}
+
+void JournalWriter::Line(std::string_view line) { Raw({line}); }
 
 void JournalWriter::Start(std::string_view tag) {
-    Raw("<", tag, ">");
+    Raw({"<", tag, ">"});
     open_.emplace_back(tag);
 }
 
 void JournalWriter::End(std::string_view tag) {
-    Raw("</", tag, ">");
+    Raw({"</", tag, ">"});
     if (!open_.empty()) open_.pop_back();
 }
 
 void JournalWriter::Element(std::string_view tag, std::string_view cp1252) {
+    if (IsPlainXml(cp1252)) return Raw({"<", tag, ">", cp1252, "</", tag, ">"});
     const std::string value = XmlValue(cp1252);
-    out_.put('<');
-    out_.write(tag.data(), static_cast<std::streamsize>(tag.size()));
-    out_.put('>');
-    Raw(value, "</", tag, ">");
+    Raw({"<", tag, ">", value, "</", tag, ">"});
 }
 
-void JournalWriter::EmptyElement(std::string_view tag) { Raw("<", tag, "/>"); }
+void JournalWriter::EmptyElement(std::string_view tag) { Raw({"<", tag, "/>"}); }
 
 void JournalWriter::StartEvent() {
     ++eventCounter_;
-    Raw("<Handelse id=\"", std::to_string(eventCounter_), "\">");
+    Raw({"<Handelse id=\"", std::to_string(eventCounter_), "\">"});
     open_.emplace_back("Handelse");
 }
 
@@ -86,7 +118,7 @@ void JournalWriter::CloseTo(std::size_t depth) {
     while (open_.size() > depth) {
         const std::string tag = std::move(open_.back());
         open_.pop_back();
-        Raw("</", tag, ">");
+        Raw({"</", tag, ">"});
     }
 }
 

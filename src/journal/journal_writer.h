@@ -15,6 +15,7 @@
 // so that the lines already gathered stay and the file still parses.
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -70,10 +71,10 @@ public:
     void CloseTo(std::size_t depth);
 
 private:
-    void Raw(std::string_view a, std::string_view b = {}, std::string_view c = {},
-             std::string_view d = {}, std::string_view e = {});
+    void Raw(std::initializer_list<std::string_view> parts);  // one line: the parts, CR LF
 
     std::ostream& out_;
+    std::string line_;  // the line being put together
     std::vector<std::string> open_;
     std::int32_t eventCounter_ = 0;
 };

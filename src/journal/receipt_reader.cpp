@@ -1,5 +1,6 @@
 #include "journal/receipt_reader.h"
 
+#include "db/receipt_sets.h"
 #include "saft/saft_sql.h"
 
 namespace vandrel::journal {
@@ -19,107 +20,42 @@ std::string ArticleType(const std::string& code) {
     return "O";
 }
 
-// The first print (kopia 'N') or the copy ('J') of a receipt: its running number text,
-// control code and control unit.
-struct ControlRow {
-    std::string numberText, code, serial;
-};
-ControlRow ReadControlRow(db::Query& q, const std::string& number, const char* kopia) {
-    OpenQuery(q, {"select FC.TransID, FC.Code, Fu.SN from ForsControl FC",
-                  "Left outer join ForsControlFU FUC on (FUC.LopNr_FC = FC.LopNr)",
-                  "left outer join FiscalUnit FU on (FU.LopNr = FUC.LopNr_FU)",
-                  "where FC.ForsNr = " + number, std::string("And FC.Kopia = '") + kopia + "' "});
-    ControlRow row{number + ", transid: " + q.AsString("TransID"), q.AsString("Code"), q.AsString("SN")};
-    q.Close();
-    return row;
-}
-
 }  // namespace
 
-ReceiptReader::ReceiptReader(TF_Vandrel& window, const JournalContext& ctx, ReceiptMode mode)
-    : window_(window), ctx_(ctx), mode_(mode), receipts_(window.qu_Slask) {
-    const bool returns = mode == ReceiptMode::Return || mode == ReceiptMode::ReturnCopy;
-    std::vector<std::string> lines = {
-        "select TerminalID, ForsNr, LopNr, Klockslag, datum, Pkop, qty, varukod, varugrupp, sign, "
-        "nettobelopp, MomsBelopp, 0 As Status2 from ",
-        returns ? "Varuaterkop" : "Varuforsalj",
-        "where Datum >='" + ctx.startSql + "'",
-        "and Datum<='" + ctx.endSql + "'",
-        "and ForsNr <> -1 ",
-        "And Varugrupp in (Select GruppID from vargrupp where Forsaljning=0) "};
-    if (mode == ReceiptMode::Copy)
-        lines.emplace_back("And (Select Count(*) from ForsControl where ForsNr = Varuforsalj.ForsNr and Kopia = 'J' )>0");
-    if (mode == ReceiptMode::ReturnCopy)
-        lines.emplace_back("And (Select Count(*) from ForsControl where ForsNr = Varuaterkop.ForsNr and Kopia = 'J' )>0");
-    lines.emplace_back("order by forsNr, LopNr");
-    OpenQuery(receipts_, lines);
-}
+// ---- The receipt, put together ------------------------------------------------------------------
 
-bool ReceiptReader::Next(JournalReceipt& receipt) {
-    // A receipt starts at each row whose number differs from the previous row's.
-    if (started_) {
-        const std::string previous = receipts_.AsString("ForsNr");
-        while (!receipts_.Eof() && receipts_.AsString("ForsNr") == previous) receipts_.Next();
-    }
-    started_ = true;
-    if (receipts_.Eof()) {
-        receipts_.Close();
-        return false;
-    }
-    receipt = JournalReceipt{};
-    ReadHeader(receipt);
-    ReadLines(receipt);
-    ReadTrailer(receipt);
-    return true;
-}
-
-void ReceiptReader::ReadHeader(JournalReceipt& r) {
-    const db::Query& row = receipts_;
+void ReceiptReader::Read(const db::Query& row, ReceiptMode mode, JournalReceipt& r) {
     r.number = SqlNumber(row.AsString("ForsNr"), "Receipt number");
     r.date = DateText(row, "Datum");
     r.clock = row.AsString("Klockslag");
     r.terminal = row.AsString("TerminalID");
     r.sign = row.AsString("Sign");
+    ReceiptId id{r.number, std::nullopt};
+    if (std::int64_t key = 0; db::ReceiptKey(r.number, key)) id.key = key;
 
-    auto& q = window_.qu_Slask2;
-    const ControlRow first = ReadControlRow(q, r.number, "N");
+    const ControlRow first = Control(id, false);
     r.numberText = first.numberText;
     r.controlCode = first.code;
     r.controlUnitSerial = first.serial;
-    if (IsCopyMode(mode_)) {
-        const ControlRow copy = ReadControlRow(q, r.number, "J");
+    if (IsCopyMode(mode)) {
+        const ControlRow copy = Control(id, true);
         r.copyNumberText = copy.numberText;
         r.copyControlCode = copy.code;
         // Each receipt its own print time: none when the copy print was not logged.
-        try {
-            OpenQuery(q, {"Select Datum, Klockslag from ForsKopiaUt where ForsNr = " + r.number});
-            if (!q.Eof()) r.copyPrintTime = DateText(q, "Datum") + "T" + q.AsString("Klockslag");
-        } catch (const std::exception&) {
-            r.copyPrintTime.clear();
-        }
-        q.Close();
+        r.copyPrintTime = CopyPrintTime(id);
     }
-    OpenQuery(q, {"Select Count(*) Antal from ForsBord where ForsNr = " + r.number});
-    if (q.AsInteger("Antal") > 0) {
-        OpenQuery(q, {"Select BordsID from ForsBord where ForsNr = " + r.number});
-        r.tableId = q.AsString("BordsID");
-    }
-    q.Close();
+    r.tableId = TableId(id);
+
+    ReadLines(id, r);
+
+    ForeignCurrency(id, r.foreignCurrency);
+    Payments(id, r.payments);
+    if (mode != ReceiptMode::Training) r.electronic = Electronic(id, IsCopyMode(mode));
+    r.zNumber = ZNumber(r.date, r.terminal);
 }
 
-void ReceiptReader::ReadLines(JournalReceipt& r) {
-    auto& lines = window_.qu_Details;
-    auto& q = window_.qu_Slask2;
-    const std::string receiptLines[] = {
-        "where Datum >='" + ctx_.startSql + "'", "and Datum<='" + ctx_.endSql + "'",
-        "and ForsNr =" + r.number,
-        "And (Varugrupp in (Select GruppID from vargrupp where Forsaljning=0) or Varugrupp = -1)"};
-    OpenQuery(lines, {std::string(kSaleColumns) + "0 As Status2 from varuforsalj ", receiptLines[0],
-                      receiptLines[1], receiptLines[2], receiptLines[3],
-                      "union " + std::string(kSaleColumns) + "1 as Status2 from varuaterkop ",
-                      receiptLines[0], receiptLines[1], receiptLines[2], receiptLines[3],
-                      "order by LopNr"});
-    for (; !lines.Eof(); lines.Next()) {
+void ReceiptReader::ReadLines(const ReceiptId& id, JournalReceipt& r) {
+    ForEachLine(id, [&](const db::Query& lines) {
         JournalReceiptLine line;
         const bool returned = lines.AsInteger("Status2") == 1;
         const std::string lopNr = SqlNumber(lines.AsString("LopNr"), "Line id");
@@ -134,19 +70,15 @@ void ReceiptReader::ReadLines(JournalReceipt& r) {
         line.type = ArticleType(line.code);
 
         if (line.type == "A") {
-            OpenQuery(q, {"Select Varubeskrivning, ArtikelNr, Enhet from Konfektyr where Varukod = " +
-                          SqlQuoted(line.code)});
-            line.articleNumber = q.AsString("ArtikelNr");
-            line.unit = q.AsString("Enhet");
-            const std::string name = q.AsString("Varubeskrivning");
-            q.Close();
-            line.articleName = HistoricArticleName(window_, name, line.code, r.date, r.clock);
+            ArticleRow article = Article(line.code);
+            line.articleNumber = std::move(article.number);
+            line.unit = std::move(article.unit);
+            line.articleName = ArticleName(article.name, line.code, r.date, r.clock);
         }
         if (line.type == "A" || line.type == "G") {
-            OpenQuery(q, {"Select Text, Moms from VarGrupp where GruppID = " + SqlNumber(group, "Article group")});
-            line.groupName = q.AsString("Text");
-            line.vatRate = Money(q.AsFloat("Moms"));
-            q.Close();
+            GroupRow g = Group(group);
+            line.groupName = std::move(g.name);
+            line.vatRate = g.vatRate;
         } else {
             line.articleName = lines.AsString("Pkop");
         }
@@ -156,26 +88,16 @@ void ReceiptReader::ReadLines(JournalReceipt& r) {
         line.quantity = Money(lines.AsFloat("Qty"));
         bool weighed = false;
         if (line.type == "A") {
-            const std::string key = returned ? "LopNrVA = " : "LopNrVf = ";
-            OpenQuery(q, {"Select Count(*) Antal from VaruForsDecimal where " + key + lopNr});
-            if (q.AsInteger("Antal") > 0) {
-                OpenQuery(q, {"Select Antal from VaruForsDecimal where " + key + lopNr});
-                line.quantity = Money(q.AsFloat("Antal"));
+            if (const std::optional<FixedPoint4> decimal = DecimalQuantity(id, returned, lopNr)) {
+                line.quantity = *decimal;
                 weighed = true;
             }
-            q.Close();
         }
 
-        OpenQuery(q, {"Select Count(*) Antal from VaruForsRab where ForsNr = " + r.number, "And LopNrVF = " + lopNr});
-        if (q.AsInteger("Antal") > 0) {
-            OpenQuery(q, {"select VFR.Rabatt, RT.Namn from VaruForsRab VFR",
-                          "Left outer join RabattTyp RT on (RT.LopNr = VFR.RabTyp)",
-                          "where VFR.LopNrVF = " + lopNr});
-            line.discountName = StripDisallowedChars(q.AsString("Namn"));
-            const FixedPoint4 discount = Money(q.AsFloat("Rabatt"));
-            line.discount = returned ? -discount : discount;
+        if (std::optional<LineDiscount> discount = Discount(id, lopNr)) {
+            line.discountName = std::move(discount->name);
+            line.discount = returned ? -discount->amount : discount->amount;
         }
-        q.Close();
 
         // The price of one unit before the discount. A quantity of 0 has none to spread
         // the discount over.
@@ -197,42 +119,188 @@ void ReceiptReader::ReadLines(JournalReceipt& r) {
         r.discountTotal += line.discount;
         r.vatRates.Add(line.vatRate, lineVat);
         r.lines.push_back(std::move(line));
+    });
+}
+
+// ---- Per receipt: the reference ---------------------------------------------------------------
+
+ControlRow PerReceiptReader::Control(const ReceiptId& r, bool copy) {
+    auto& q = window_.qu_Slask2;
+    OpenQuery(q, {"select FC.TransID, FC.Code, Fu.SN from ForsControl FC",
+                  "Left outer join ForsControlFU FUC on (FUC.LopNr_FC = FC.LopNr)",
+                  "left outer join FiscalUnit FU on (FU.LopNr = FUC.LopNr_FU)",
+                  "where FC.ForsNr = " + r.n, std::string("And FC.Kopia = '") + (copy ? "J" : "N") + "' "});
+    ControlRow row{r.n + ", transid: " + q.AsString("TransID"), q.AsString("Code"), q.AsString("SN")};
+    q.Close();
+    return row;
+}
+
+std::string PerReceiptReader::CopyPrintTime(const ReceiptId& r) {
+    auto& q = window_.qu_Slask2;
+    std::string time;
+    try {
+        OpenQuery(q, {"Select Datum, Klockslag from ForsKopiaUt where ForsNr = " + r.n});
+        if (!q.Eof()) time = DateText(q, "Datum") + "T" + q.AsString("Klockslag");
+    } catch (const std::exception&) {
+        time.clear();
     }
+    q.Close();
+    return time;
+}
+
+std::string PerReceiptReader::TableId(const ReceiptId& r) {
+    auto& q = window_.qu_Slask2;
+    std::string table;
+    OpenQuery(q, {"Select Count(*) Antal from ForsBord where ForsNr = " + r.n});
+    if (q.AsInteger("Antal") > 0) {
+        OpenQuery(q, {"Select BordsID from ForsBord where ForsNr = " + r.n});
+        table = q.AsString("BordsID");
+    }
+    q.Close();
+    return table;
+}
+
+void PerReceiptReader::ForEachLine(const ReceiptId& r, const std::function<void(const db::Query&)>& line) {
+    auto& lines = window_.qu_Details;
+    const std::string receiptLines[] = {
+        "where Datum >='" + ctx_.startSql + "'", "and Datum<='" + ctx_.endSql + "'",
+        "and ForsNr =" + r.n,
+        "And (Varugrupp in (Select GruppID from vargrupp where Forsaljning=0) or Varugrupp = -1)"};
+    OpenQuery(lines, {std::string(kSaleColumns) + "0 As Status2 from varuforsalj ", receiptLines[0],
+                      receiptLines[1], receiptLines[2], receiptLines[3],
+                      "union " + std::string(kSaleColumns) + "1 as Status2 from varuaterkop ",
+                      receiptLines[0], receiptLines[1], receiptLines[2], receiptLines[3],
+                      "order by LopNr"});
+    for (; !lines.Eof(); lines.Next()) line(lines);
     lines.Close();
 }
 
-void ReceiptReader::ReadTrailer(JournalReceipt& r) {
+ArticleRow PerReceiptReader::Article(const std::string& code) {
+    auto& q = window_.qu_Slask2;
+    OpenQuery(q, {"Select Varubeskrivning, ArtikelNr, Enhet from Konfektyr where Varukod = " + SqlQuoted(code)});
+    ArticleRow article{q.AsString("ArtikelNr"), q.AsString("Enhet"), q.AsString("Varubeskrivning")};
+    q.Close();
+    return article;
+}
+
+std::string PerReceiptReader::ArticleName(const std::string& currentName, const std::string& code,
+                                          const std::string& date, const std::string& clock) {
+    return HistoricArticleName(window_, currentName, code, date, clock);
+}
+
+GroupRow PerReceiptReader::Group(const std::string& group) {
+    auto& q = window_.qu_Slask2;
+    OpenQuery(q, {"Select Text, Moms from VarGrupp where GruppID = " + SqlNumber(group, "Article group")});
+    GroupRow row{q.AsString("Text"), Money(q.AsFloat("Moms"))};
+    q.Close();
+    return row;
+}
+
+std::optional<FixedPoint4> PerReceiptReader::DecimalQuantity(const ReceiptId&, bool returned, const std::string& lineId) {
+    auto& q = window_.qu_Slask2;
+    const std::string key = returned ? "LopNrVA = " : "LopNrVf = ";
+    std::optional<FixedPoint4> quantity;
+    OpenQuery(q, {"Select Count(*) Antal from VaruForsDecimal where " + key + lineId});
+    if (q.AsInteger("Antal") > 0) {
+        OpenQuery(q, {"Select Antal from VaruForsDecimal where " + key + lineId});
+        quantity = Money(q.AsFloat("Antal"));
+    }
+    q.Close();
+    return quantity;
+}
+
+std::optional<LineDiscount> PerReceiptReader::Discount(const ReceiptId& r, const std::string& lineId) {
+    auto& q = window_.qu_Slask2;
+    std::optional<LineDiscount> discount;
+    OpenQuery(q, {"Select Count(*) Antal from VaruForsRab where ForsNr = " + r.n, "And LopNrVF = " + lineId});
+    if (q.AsInteger("Antal") > 0) {
+        OpenQuery(q, {"select VFR.Rabatt, RT.Namn from VaruForsRab VFR",
+                      "Left outer join RabattTyp RT on (RT.LopNr = VFR.RabTyp)",
+                      "where VFR.LopNrVF = " + lineId});
+        discount = LineDiscount{StripDisallowedChars(q.AsString("Namn")), Money(q.AsFloat("Rabatt"))};
+    }
+    q.Close();
+    return discount;
+}
+
+void PerReceiptReader::ForeignCurrency(const ReceiptId& r, std::vector<std::pair<std::string, std::string>>& amounts) {
     auto& q = window_.qu_Slask2;
     try {
-        OpenQuery(q, {"Select * from ValutaTrans where ForsNr = " + r.number, "And ValutaStr <> 'SEK' "});
-        for (; !q.Eof(); q.Next())
-            r.foreignCurrency.emplace_back(q.AsString("ValutaStr"), NumberText(q.AsFloat("Belopp")));
+        OpenQuery(q, {"Select * from ValutaTrans where ForsNr = " + r.n, "And ValutaStr <> 'SEK' "});
+        for (; !q.Eof(); q.Next()) amounts.emplace_back(q.AsString("ValutaStr"), NumberText(q.AsFloat("Belopp")));
     } catch (const std::exception&) {
         // The rows read so far stay.
     }
     q.Close();
+}
 
-    saft::NamedPaymentBreakdown(window_.qu_Statistik, r.payments, r.number);
+void PerReceiptReader::Payments(const ReceiptId& r, saft::PaymentMeansList& list) {
+    saft::NamedPaymentBreakdown(window_.qu_Statistik, list, r.n);
+}
 
-    if (mode_ != ReceiptMode::Training) {
-        try {
-            OpenQuery(q, {"Select Count(*) Antal from ForsDigital where ForsNr = " + r.number,
-                          IsCopyMode(mode_) ? "And OriginalCopy = 0" : "And OriginalCopy = 1"});
-            r.electronic = q.AsInteger("Antal") > 0;
-        } catch (const std::exception&) {
-            r.electronic = false;
-        }
-        q.Close();
-    }
-
+bool PerReceiptReader::Electronic(const ReceiptId& r, bool copy) {
+    auto& q = window_.qu_Slask2;
+    bool electronic = false;
     try {
-        OpenQuery(q, {"Select ZNr from DagsAvslutZNr", "Where RegDatum = " + SqlQuoted(r.date),
-                      "And TerminalID = " + SqlNumber(r.terminal, "Terminal id")});
-        r.zNumber = q.AsString("ZNr");
+        OpenQuery(q, {"Select Count(*) Antal from ForsDigital where ForsNr = " + r.n,
+                      copy ? "And OriginalCopy = 0" : "And OriginalCopy = 1"});
+        electronic = q.AsInteger("Antal") > 0;
     } catch (const std::exception&) {
-        r.zNumber.clear();
+        electronic = false;
     }
     q.Close();
+    return electronic;
+}
+
+std::string PerReceiptReader::ZNumber(const std::string& date, const std::string& terminal) {
+    auto& q = window_.qu_Slask2;
+    std::string number;
+    try {
+        OpenQuery(q, {"Select ZNr from DagsAvslutZNr", "Where RegDatum = " + SqlQuoted(date),
+                      "And TerminalID = " + SqlNumber(terminal, "Terminal id")});
+        number = q.AsString("ZNr");
+    } catch (const std::exception&) {
+        number.clear();
+    }
+    q.Close();
+    return number;
+}
+
+// ---- The walk ---------------------------------------------------------------------------------------
+
+ReceiptWalk::ReceiptWalk(TF_Vandrel& window, const JournalContext& ctx, ReceiptMode mode, ReceiptReader& reader)
+    : mode_(mode), reader_(reader), receipts_(window.qu_Slask) {
+    const bool returns = mode == ReceiptMode::Return || mode == ReceiptMode::ReturnCopy;
+    std::vector<std::string> lines = {
+        "select TerminalID, ForsNr, LopNr, Klockslag, datum, Pkop, qty, varukod, varugrupp, sign, "
+        "nettobelopp, MomsBelopp, 0 As Status2 from ",
+        returns ? "Varuaterkop" : "Varuforsalj",
+        "where Datum >='" + ctx.startSql + "'",
+        "and Datum<='" + ctx.endSql + "'",
+        "and ForsNr <> -1 ",
+        "And Varugrupp in (Select GruppID from vargrupp where Forsaljning=0) "};
+    if (mode == ReceiptMode::Copy)
+        lines.emplace_back("And (Select Count(*) from ForsControl where ForsNr = Varuforsalj.ForsNr and Kopia = 'J' )>0");
+    if (mode == ReceiptMode::ReturnCopy)
+        lines.emplace_back("And (Select Count(*) from ForsControl where ForsNr = Varuaterkop.ForsNr and Kopia = 'J' )>0");
+    lines.emplace_back("order by forsNr, LopNr");
+    OpenQuery(receipts_, lines);
+}
+
+bool ReceiptWalk::Next(JournalReceipt& receipt) {
+    // A receipt starts at each row whose number differs from the previous row's.
+    if (started_) {
+        const std::string previous = receipts_.AsString("ForsNr");
+        while (!receipts_.Eof() && receipts_.AsString("ForsNr") == previous) receipts_.Next();
+    }
+    started_ = true;
+    if (receipts_.Eof()) {
+        receipts_.Close();
+        return false;
+    }
+    receipt = JournalReceipt{};
+    reader_.Read(receipts_, mode_, receipt);
+    return true;
 }
 
 }  // namespace vandrel::journal

@@ -128,17 +128,17 @@ void WriteReceipt(JournalWriter& out, const JournalContext& ctx, ReceiptMode mod
 }  // namespace
 
 void WriteReceipts(JournalWriter& out, TF_Vandrel& window, const JournalContext& ctx,
-                   ReceiptMode mode) {
+                   ReceiptMode mode, ReceiptReader& reader) {
     static const char* const kModeNames[] = {"receipts", "copies", "training receipts", "returns",
                                              "copies of returns"};
-    ReceiptReader reader(window, ctx, mode);
+    ReceiptWalk walk(window, ctx, mode, reader);
     JournalReceipt receipt;
-    while (reader.Next(receipt)) {
+    while (walk.Next(receipt)) {
         WriteReceipt(out, ctx, mode, receipt);
         // A year of receipts takes minutes: a console shows how far it is (the window keeps
         // its caption).
         window.ShowConsoleProgress(std::string("Journal: ") + kModeNames[static_cast<int>(mode)] + ", row " +
-                                   std::to_string(reader.RowsRead()) + " of " + std::to_string(reader.RowCount()));
+                                   std::to_string(walk.RowsRead()) + " of " + std::to_string(walk.RowCount()));
     }
 }
 

@@ -340,9 +340,9 @@ public:
         for (std::size_t i = 0; i < count; ++i) {
             const db::Query& row = lines_.RowAt(i);
             const db::Field t = row.FieldByName("TerminalID");
-            if (!SameNumber(t, register_)) continue;
+            if (!db::SameNumber(t, register_)) continue;
             const db::Field n = row.FieldByName("ForsNr");
-            if (n.IsNull() || SameNumber(n, -1)) continue;
+            if (n.IsNull() || db::SameNumber(n, -1)) continue;
             const std::string receipt = n.AsString();
             if (receipt == previous) continue;
             previous = receipt;
@@ -443,14 +443,6 @@ public:
     }
 
 private:
-    // Whether a number column's value equals `number` as the database compares them.
-    static bool SameNumber(const db::Field& f, std::int64_t number) {
-        const db::Value& v = f.AsVariant();
-        if (v.type == db::Value::Type::Integer) return v.integer == number;
-        if (v.type == db::Value::Type::Float) return v.real == static_cast<double>(number);
-        return false;
-    }
-
     std::vector<std::string> Sums(const char* table) const {
         return {std::string("Select ForsNr, IsNull(Sum(NettoBelopp*Qty),0) Netto, IsNull(Sum(MomsBelopp*Qty),0) Moms from ") +
                     table,

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <set>
 #include <vector>
+#include <regex>
 #include <string>
 
 #include "db/demo/demo_shop.h"
@@ -586,6 +587,16 @@ TEST_F(CliTest, DemoShopJournalIsWellFormedWithTheModelGiven) {
     const std::string journal = test::ReadFile(dir.file("journal.xml"));
     EXPECT_TRUE(Has(journal, "<ModellEllerProgramForKassaregistret>S A207</ModellEllerProgramForKassaregistret>"));
     EXPECT_FALSE(Has(journal, "Error occured"));
+
+    // The reference reading, each receipt with statements of its own, writes the same file (but
+    // for the moment of the export).
+    const Outcome reference = Vandrel("journal --db sqlite:demo.db --from 2024-01-01 --to 2024-12-31 --terminal 1"
+                                      " --model-family 'Sharp XE' --model-code A207 --per-receipt --out reference.xml",
+                                      dir.path().string());
+    ASSERT_EQ(reference.exitCode, 0) << reference.output;
+    const std::regex exported("<TidpunktForNarExportAvDataFranJournalminnetSker>[^<]*<");
+    EXPECT_EQ(std::regex_replace(test::ReadFile(dir.file("reference.xml")), exported, ""),
+              std::regex_replace(journal, exported, ""));
 
     // A bound that is no date: a command-line mistake with the reason, the previous file kept.
     const Outcome bad = Vandrel("journal --db sqlite:demo.db --from 2024-13-01 --to 2024-12-31 --terminal 1"

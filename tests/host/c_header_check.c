@@ -20,7 +20,7 @@ const AnyFunction kVandrelCFunctions[] = {
     (AnyFunction)VandrelLastCallFailed,
     (AnyFunction)VandrelGetRegionalSettings, (AnyFunction)VandrelSetRegionalSettings,
     (AnyFunction)VandrelSetUserInterface, (AnyFunction)VandrelSetSaftSchemaStrict,
-    (AnyFunction)VandrelSetSaftPerReceiptReading,
+    (AnyFunction)VandrelSetSaftPerReceiptReading, (AnyFunction)VandrelSetJournalPerReceiptReading,
     (AnyFunction)VandrelSetJournalModel, (AnyFunction)VandrelVersion,
 };
 

@@ -26,6 +26,31 @@ TEST(JournalAmounts, TextsAndArithmeticToOneTenThousandth) {
     EXPECT_THROW(DividedBy(Money(20), Money(0)), std::domain_error);
 }
 
+// An amount's text is made from its units; it must be the text of its double, digit for digit,
+// on both sides of the bound where the units stop being read directly.
+TEST(JournalAmounts, TextOfTheUnitsIsTheTextOfTheDouble) {
+    for (const std::int64_t units :
+         {std::int64_t{1}, std::int64_t{-1}, std::int64_t{9}, std::int64_t{10}, std::int64_t{500}, std::int64_t{-12345},
+          std::int64_t{10000}, std::int64_t{-10001}, std::int64_t{123456789}, std::int64_t{999999999999999},
+          std::int64_t{-999999999999999}, std::int64_t{1000000000000000}, std::int64_t{1234567890123456789},
+          std::int64_t{-9007199254740993}}) {
+        EXPECT_EQ(AmountText(FixedPoint4{units}), NumberText(FixedPoint4{units}.ToDouble())) << units;
+    }
+    EXPECT_EQ(AmountText(FixedPoint4{999999999999999}), "99999999999.9999");
+    EXPECT_EQ(AmountText(FixedPoint4{-10}), "-0.001");
+}
+
+// Plain texts go out as they are, the others converted and escaped, on lines of their own.
+TEST(JournalWriter, ElementsOfPlainAndOtherTexts) {
+    std::ostringstream text;
+    JournalWriter out(text);
+    out.Element("A", "Kaffe 2");
+    out.Element("B", "");
+    out.Element("C", "Bod & Caf\xE9");
+    out.Element("D", std::string("x\x01y", 3));
+    EXPECT_EQ(text.str(), "<A>Kaffe 2</A>\r\n<B></B>\r\n<C>Bod &amp; Caf\xC3\xA9</C>\r\n<D>xy</D>\r\n");
+}
+
 TEST(JournalValues, ConvertedEscapedAndWithoutControlCharacters) {
     EXPECT_EQ(XmlValue("Kvarnen <Bod> & \"Co\" 's"), "Kvarnen &lt;Bod&gt; &amp; &quot;Co&quot; &apos;s");
     EXPECT_EQ(XmlValue("G\xE4vle \x80"), "G\xC3\xA4vle \xE2\x82\xAC");

@@ -3,7 +3,6 @@
 // trip a set reading up, on the SQLite file and through ODBC alike.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -15,6 +14,8 @@
 #include "host/export_window.h"
 #include "saft/saft_export.h"
 #include "saft_fixture.h"
+#include "support/backends.h"
+#include "support/export_run.h"
 #include "support/test_support.h"
 #include "ui/recording_ui.h"
 
@@ -23,8 +24,6 @@ namespace {
 
 using vandrel::test::ReadFile;
 using vandrel::test::TempDir;
-
-constexpr const char* kOdbcDriver = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
 
 const char* const kLineColumns =
     "insert into Varuforsalj (LopNr, ForsNr, TerminalID, Datum, Klockslag, Varukod, Varugrupp, Qty, NettoBelopp, MomsBelopp) values ";
@@ -142,25 +141,12 @@ const std::vector<Variant>& Variants() {
     return variants;
 }
 
-std::string ConnectionString(const std::string& backend, const std::string& file) {
-    if (backend == "sqlite") return "sqlite:" + file;
-    return std::string("odbc:Driver=") + kOdbcDriver + ";Database=" + file + ";VandrelDialect=SQLite;";
-}
-
-// The file with the creation date and time blanked, and the error that ended it (if any).
-struct Outcome {
-    std::string file;
-    std::string error;
-};
-
-class SaftReaders : public ::testing::TestWithParam<std::tuple<std::string, std::size_t>> {
+class SaftReaders : public vandrel::test::BackendAndVariantTest {
 protected:
     void SetUp() override {
-        backend_ = std::get<0>(GetParam());
-        if (backend_ == "odbc" && !std::filesystem::exists(kOdbcDriver))
-            GTEST_SKIP() << "SQLite ODBC driver not installed";
-        ResetRegionalSettings();
-        const Variant& v = Variants()[std::get<1>(GetParam())];
+        BackendAndVariantTest::SetUp();
+        if (IsSkipped()) return;
+        const Variant& v = Variants()[VariantIndex()];
         const std::string db = dir_.file("shop.db");
         if (v.demoReceipts) {
             auto session = db::Session::Open("sqlite:" + db);
@@ -169,62 +155,42 @@ protected:
             auto session = saft::test::MakeFixtureShop(db);
             for (const std::string& statement : v.statements) session->connection().Run(statement, false);
         }
-        db::SetCurrentSession(db::Session::Open(ConnectionString(backend_, db)));
+        db::SetCurrentSession(db::Session::Open(vandrel::test::BackendConnectionString(backend_, db)));
     }
     void TearDown() override {
         Settings() = SaftSettings{};
         db::SetCurrentSession(nullptr);
     }
 
-    Outcome Export(bool perReceipt, bool strict, const std::string& from, const std::string& to) {
+    // The file with the creation date and time blanked, and the error that ended it (if any).
+    vandrel::test::ExportOutcome Export(bool perReceipt, bool strict, const std::string& from, const std::string& to) {
         Settings().perReceiptReading = perReceipt;
         Settings().schemaStrict = strict;
-        const std::string out = dir_.file(perReceipt ? "reference.xml" : "sets.xml");
-        Outcome outcome;
-        ui::RecordingUi ui;
-        TF_Vandrel window(ui, true);
-        try {
-            ExportSAFT(window, from, to, out);
-        } catch (const Error& e) {
-            outcome.error = e.what();
-        }
         static const std::regex created("<(date|time)Created>[^<]*</(date|time)Created>");
-        outcome.file = std::regex_replace(ReadFile(out), created, "<$1Created></$1Created>");
-        return outcome;
+        return vandrel::test::RunExport(
+            dir_.file(perReceipt ? "reference.xml" : "sets.xml"),
+            [&](TF_Vandrel& window, const std::string& out) { ExportSAFT(window, from, to, out); }, created,
+            "<$1Created></$1Created>");
     }
-
-    std::string backend_;
-    TempDir dir_;
 };
 
 TEST_P(SaftReaders, SetsWriteTheReferenceFile) {
-    const Variant& v = Variants()[std::get<1>(GetParam())];
+    const Variant& v = Variants()[VariantIndex()];
     const std::string from = v.demoReceipts ? "2024-01-01" : "2024-03-01";
     const std::string to = v.demoReceipts ? "2024-12-31" : "2024-03-31";
     for (bool strict : {false, true}) {
-        const Outcome reference = Export(true, strict, from, to);
-        const Outcome sets = Export(false, strict, from, to);
+        const vandrel::test::ExportOutcome reference = Export(true, strict, from, to);
+        const vandrel::test::ExportOutcome sets = Export(false, strict, from, to);
         EXPECT_EQ(sets.error, reference.error) << "strict " << strict;
         EXPECT_NE(reference.file.find("<cashtransaction>"), std::string::npos) << "strict " << strict << ": " << reference.error;
-        // The first line that differs, rather than two whole files.
-        std::size_t at = 0;
-        while (at < sets.file.size() && at < reference.file.size() && sets.file[at] == reference.file[at]) ++at;
-        const std::size_t lineStart = reference.file.rfind('\n', at) == std::string::npos ? 0 : reference.file.rfind('\n', at) + 1;
-        EXPECT_TRUE(sets.file == reference.file)
-            << "strict " << strict << ", first difference at byte " << at << ":\n  reference: "
-            << reference.file.substr(lineStart, at - lineStart + 60) << "\n  sets:      "
-            << sets.file.substr(lineStart, at - lineStart + 60);
+        EXPECT_EQ(vandrel::test::FirstDifference(reference.file, sets.file), "") << "strict " << strict;
     }
 }
 
-std::string VariantName(const ::testing::TestParamInfo<std::tuple<std::string, std::size_t>>& info) {
-    return std::get<0>(info.param) + "_" + Variants()[std::get<1>(info.param)].name;
-}
+const char* VariantName(std::size_t variant) { return Variants()[variant].name; }
 
-INSTANTIATE_TEST_SUITE_P(Shops, SaftReaders,
-                         ::testing::Combine(::testing::Values(std::string("sqlite"), std::string("odbc")),
-                                            ::testing::Range(std::size_t{0}, Variants().size())),
-                         VariantName);
+INSTANTIATE_TEST_SUITE_P(Shops, SaftReaders, vandrel::test::BackendsAndVariants(Variants().size()),
+                         vandrel::test::BackendAndVariantName<VariantName>);
 
 }  // namespace
 }  // namespace vandrel::saft

@@ -87,6 +87,15 @@ inline std::vector<SentStatement> RecordExportStatements(const std::string& conn
         purply::PurplyExportTransactions(window, "2024-01-01", "2024-03-31", "1", "1");
         purply::Settings().outputPath = purplyPath;
         journal::ExportXMLJournal(window, "2024-01-01", "2024-12-31", (dir / "journal.xml").string(), 1);
+        // The per-receipt reading too, kept as the reference of the set reading.
+        journal::Settings().perReceiptReading = true;
+        try {
+            journal::ExportXMLJournal(window, "2024-01-01", "2024-12-31", (dir / "journal-per-receipt.xml").string(), 1);
+        } catch (...) {
+            journal::Settings().perReceiptReading = false;
+            throw;
+        }
+        journal::Settings().perReceiptReading = false;
         // The people counter's statements, for a day and a month, per hour and per unit.
         for (const bool perHour : {true, false}) {
             for (const bool perUnit : {true, false}) {

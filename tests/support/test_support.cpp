@@ -30,6 +30,16 @@ std::string ReadFile(const std::string& path) {
     return s.str();
 }
 
+std::string FirstDifference(const std::string& expected, const std::string& actual) {
+    if (expected == actual) return "";
+    std::size_t at = 0;
+    while (at < expected.size() && at < actual.size() && expected[at] == actual[at]) ++at;
+    const std::size_t newline = at == 0 ? std::string::npos : expected.rfind('\n', at - 1);
+    const std::size_t lineStart = newline == std::string::npos ? 0 : newline + 1;
+    return "first difference at byte " + std::to_string(at) + ":\n  expected: " +
+           expected.substr(lineStart, at - lineStart + 80) + "\n  actual:   " + actual.substr(lineStart, at - lineStart + 80);
+}
+
 void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;

@@ -21,4 +21,8 @@ std::string ReadFile(const std::string& path);   // bytes as they are
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string SourceDir();                          // the project's root
 
+// Where two texts part: empty when they are the same, otherwise the byte offset and the line of
+// each from its start to a little past the first difference (rather than two whole files).
+std::string FirstDifference(const std::string& expected, const std::string& actual);
+
 }  // namespace vandrel::test
