@@ -82,7 +82,8 @@ struct Sets {
                      "ForsNr"),
           digitalReceipts(Digital("1"), "ForsNr"),
           digitalCopies(Digital("0"), "ForsNr"),
-          payments(receipts, window.qu_Statistik) {}
+          payments(receipts, window.qu_Statistik),
+          paymentGroupNames(window.qu_Statistik, true) {}
 
     // The lines of the period's receipts as the per-receipt statement reads them, each
     // receipt's in the order that statement gives them: by line id, and between a sold and
@@ -134,6 +135,7 @@ struct Sets {
     GuardedRows currencies;
     GuardedRows digitalReceipts, digitalCopies;
     saft::ReceiptPaymentSets payments;
+    saft::PaymentGroupNames paymentGroupNames;
 };
 
 class SetReader : public ReceiptReader {
@@ -227,7 +229,7 @@ public:
         Build();
         list.Clear();
         saft::AddPayments(list, sets_->payments.Read(r.n, saft::PaymentScope::Receipt), saft::PaymentKeys::Names,
-                          &window_.qu_Statistik);
+                          &sets_->paymentGroupNames);
     }
 
     bool Electronic(const ReceiptId& r, bool copy) override {

@@ -120,7 +120,22 @@ ReceiptPaymentRows::GroupRow GroupRowOf(const Rows& q) {
 
 }  // namespace
 
-void AddPayments(PaymentMeansList& list, const ReceiptPaymentRows& rows, PaymentKeys keys, db::Query* names) {
+std::string PaymentGroupNames::Name(std::int32_t group) {
+    if (remember_)
+        if (auto found = names_.find(group); found != names_.end()) return found->second;
+    std::string name;
+    try {
+        OpenQuery(query_, {"Select Text from Vargrupp where Gruppid= " + std::to_string(group)});
+        name = query_.AsString("Text");
+    } catch (const DatabaseError&) {
+        name.clear();  // the group goes in without a name
+    }
+    query_.Close();
+    if (remember_) names_.emplace(group, name);
+    return name;
+}
+
+void AddPayments(PaymentMeansList& list, const ReceiptPaymentRows& rows, PaymentKeys keys, PaymentGroupNames* names) {
     auto add = [&](std::int32_t code, const std::string& name, std::int32_t groupId, std::int32_t count,
                    double amount) {
         if (keys == PaymentKeys::Names)
@@ -153,16 +168,7 @@ void AddPayments(PaymentMeansList& list, const ReceiptPaymentRows& rows, Payment
         if (!row.netReadable || !row.groupReadable) continue;
         const double v = MoneySum(row.net);
         if (v < 0) {
-            std::string name;
-            if (keys == PaymentKeys::Names && names) {
-                try {
-                    OpenQuery(*names, {"Select Text from Vargrupp where Gruppid= " + std::to_string(row.group)});
-                    name = names->AsString("Text");
-                } catch (const DatabaseError&) {
-                    name.clear();  // the group goes in without a name
-                }
-                names->Close();
-            }
+            const std::string name = keys == PaymentKeys::Names && names ? names->Name(row.group) : std::string();
             add(kPayOther, name, row.group, row.count, AbsValue(v));
             rest -= money(AbsValue(v));
         } else {
@@ -235,7 +241,8 @@ ReceiptPaymentRows ReceiptPaymentSets::Read(const std::string& receiptNr, Paymen
 
 void AddReceiptPayments(db::Query& q, PaymentMeansList& list, const std::string& receiptNr,
                         PaymentScope scope, PaymentKeys keys) {
-    AddPayments(list, ReadReceiptPaymentRows(q, receiptNr, scope), keys, &q);
+    PaymentGroupNames names(q, false);
+    AddPayments(list, ReadReceiptPaymentRows(q, receiptNr, scope), keys, &names);
 }
 
 void PaymentBreakdown(db::Query& query, PaymentMeansList& list, const std::string& receiptNr) {

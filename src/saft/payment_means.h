@@ -3,6 +3,7 @@
 // breakdown of a receipt's amount into the means it was paid with.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "db/keyed_rows.h"
@@ -77,11 +78,25 @@ struct ReceiptPaymentRows {
     std::vector<GroupRow> paymentGroups;      // in group order
 };
 
+// The name of a payment group (its Vargrupp text) for a breakdown keyed by name; empty when
+// it cannot be read. A reading of a whole period remembers each group's name, as the answer
+// cannot change within its one snapshot of the shop; a receipt read on its own asks anew.
+class PaymentGroupNames {
+public:
+    PaymentGroupNames(db::Query& query, bool remember) : query_(query), remember_(remember) {}
+    std::string Name(std::int32_t group);
+
+private:
+    db::Query& query_;
+    bool remember_;
+    std::unordered_map<std::int32_t, std::string> names_;
+};
+
 // Adds the breakdown of one receipt's rows to `list` without emptying it: card payments,
 // gift cards, other means, credit notes and payment groups, and what is left as cash (12001)
-// when it is not 0. Keyed by name, a payment group's name is read in `names`.
+// when it is not 0. Keyed by name, a payment group's name comes from `names`.
 void AddPayments(PaymentMeansList& list, const ReceiptPaymentRows& rows, PaymentKeys keys = PaymentKeys::Codes,
-                 db::Query* names = nullptr);
+                 PaymentGroupNames* names = nullptr);
 
 // The rows of receipt `receiptNr` (a number), read with statements of its own in `query`.
 ReceiptPaymentRows ReadReceiptPaymentRows(db::Query& query, const std::string& receiptNr,
