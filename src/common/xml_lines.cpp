@@ -9,31 +9,14 @@ XmlText XmlValue(std::string_view cp1252) { return XmlValueFromUtf8(Cp1252ToUtf8
 
 XmlText XmlValueFromUtf8(std::string_view utf8) { return {XmlEscape(utf8)}; }
 
-void XmlLineWriter::Raw(int indent, std::string_view a, std::string_view b, std::string_view c,
-                        std::string_view d, std::string_view e) {
-    for (int i = 0; i < indent; ++i) out_.put(' ');
-    for (std::string_view part : {a, b, c, d, e})
-        out_.write(part.data(), static_cast<std::streamsize>(part.size()));
-    out_.write("\r\n", 2);
+// Each line is put together first and written in one piece: the stream's own cost per write
+// weighs more than the copying on a file of millions of short lines.
+void XmlLineWriter::Parts(int indent, std::initializer_list<std::string_view> parts) {
+    line_.assign(static_cast<std::size_t>(indent > 0 ? indent : 0), ' ');
+    for (std::string_view part : parts) line_.append(part);
+    line_.append("\r\n");
+    out_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
     ++lines_;
-}
-
-void XmlLineWriter::Line(std::string_view line) { Raw(0, line); }
-
-void XmlLineWriter::Start(int indent, std::string_view tag) { Raw(indent, "<", tag, ">"); }
-
-void XmlLineWriter::End(int indent, std::string_view tag) { Raw(indent, "</", tag, ">"); }
-
-void XmlLineWriter::Element(int indent, std::string_view tag, const XmlText& value) {
-    for (int i = 0; i < indent; ++i) out_.put(' ');
-    out_.put('<');
-    out_.write(tag.data(), static_cast<std::streamsize>(tag.size()));
-    out_.put('>');
-    Raw(0, value.utf8, "</", tag, ">");
-}
-
-void XmlLineWriter::Element(int indent, std::string_view tag, const char* literal) {
-    Element(indent, tag, XmlText{literal});
 }
 
 }  // namespace vandrel

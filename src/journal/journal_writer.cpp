@@ -3,7 +3,6 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "common/codec.h"
 #include "saft/saft_writer.h"
 
 namespace vandrel::journal {
@@ -43,8 +42,6 @@ FixedPoint4 DividedBy(FixedPoint4 a, FixedPoint4 b) {
     return {static_cast<std::int64_t>(std::llround(quotient))};
 }
 
-std::string XmlValue(std::string_view cp1252) { return XmlEscape(Cp1252ToUtf8(cp1252)); }
-
 namespace {
 
 // A text that is its own XML value: printable ASCII without markup characters (XmlValue
@@ -59,15 +56,6 @@ bool IsPlainXml(std::string_view text) {
 
 }  // namespace
 
-// Each line is put together first and written in one piece: the stream's own cost per write
-// weighs more than the copying on a file of millions of short lines.
-void JournalWriter::Raw(std::initializer_list<std::string_view> parts) {
-    line_.clear();
-    for (std::string_view part : parts) line_ += part;
-    line_ += "\r\n";
-    out_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
-}
-
 void JournalWriter::Line(std::string_view line) { Raw({line}); }
 
 void JournalWriter::Start(std::string_view tag) {
@@ -81,12 +69,11 @@ void JournalWriter::End(std::string_view tag) {
 }
 
 void JournalWriter::Element(std::string_view tag, std::string_view cp1252) {
-    if (IsPlainXml(cp1252)) return Raw({"<", tag, ">", cp1252, "</", tag, ">"});
-    const std::string value = XmlValue(cp1252);
-    Raw({"<", tag, ">", value, "</", tag, ">"});
+    if (IsPlainXml(cp1252)) return Raw({"<", tag, ">", cp1252, "</", tag, ">"});  // nothing to convert
+    lines_.Element(0, tag, XmlValue(cp1252));
 }
 
-void JournalWriter::EmptyElement(std::string_view tag) { Raw({"<", tag, "/>"}); }
+void JournalWriter::EmptyElement(std::string_view tag) { lines_.EmptyElement(0, tag); }
 
 void JournalWriter::StartEvent() {
     ++eventCounter_;

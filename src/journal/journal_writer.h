@@ -7,8 +7,9 @@
 // as soon as it is made: a year of a busy shop never sits in memory.
 //
 // The file declares UTF-8 and must stay well-formed whatever the shop typed, so every value
-// (a Windows-1252 text) is converted to UTF-8, its markup characters escaped and the control
-// characters XML cannot hold dropped, here and nowhere else.
+// (a Windows-1252 text) goes through the common XmlValue: converted to UTF-8, its markup
+// characters escaped and the control characters XML cannot hold dropped. The lines go
+// through the common XML line writer.
 //
 // The writer keeps the elements it has open. A section that fails part-way leaves some of
 // them open; the driver closes them (CloseTo) before it appends the section's error event,
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "common/text.h"
+#include "common/xml_lines.h"
 
 namespace vandrel::journal {
 
@@ -37,13 +39,9 @@ inline FixedPoint4 Money(double value) { return FixedPoint4::FromDouble(value); 
 FixedPoint4 Times(FixedPoint4 a, FixedPoint4 b);
 FixedPoint4 DividedBy(FixedPoint4 a, FixedPoint4 b);
 
-// The value of an element: UTF-8, markup escaped, control characters XML 1.0 cannot hold
-// dropped.
-std::string XmlValue(std::string_view cp1252);
-
 class JournalWriter {
 public:
-    explicit JournalWriter(std::ostream& out) : out_(out) {}
+    explicit JournalWriter(std::ostream& out) : lines_(out) {}
 
     // A whole line of the format as it stands (the declaration); ASCII.
     void Line(std::string_view line);
@@ -71,10 +69,9 @@ public:
     void CloseTo(std::size_t depth);
 
 private:
-    void Raw(std::initializer_list<std::string_view> parts);  // one line: the parts, CR LF
+    void Raw(std::initializer_list<std::string_view> parts) { lines_.Parts(0, parts); }
 
-    std::ostream& out_;
-    std::string line_;  // the line being put together
+    XmlLineWriter lines_;
     std::vector<std::string> open_;
     std::int32_t eventCounter_ = 0;
 };

@@ -82,29 +82,16 @@ std::string DecimalPointText(double value, int maxDecimals) {
 }
 
 
-// ---- Dates --------------------------------------------------------------------------------
-
 // ---- Writer -------------------------------------------------------------------------------
 
 SaftWriter::SaftWriter(std::ostream& out) : SaftWriter(out, Settings().schemaStrict) {}
 
-SaftWriter::SaftWriter(std::ostream& out, bool schemaStrict) : out_(out), strict_(schemaStrict) {}
+SaftWriter::SaftWriter(std::ostream& out, bool schemaStrict) : lines_(out), strict_(schemaStrict) {}
 
-void SaftWriter::Raw(std::string_view a, std::string_view b, std::string_view c,
-                     std::string_view d, std::string_view e) {
-    // A line goes to the stream whole: one write per line, not one per piece, on a file of
-    // millions of lines.
-    for (std::string_view part : {a, b, c, d, e}) line_.append(part);
-    line_.append("\r\n");
-    out_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
-    line_.clear();
-    ++lines_;
-}
-
-void SaftWriter::Line(std::string_view line) { Raw(line); }
+void SaftWriter::Line(std::string_view line) { lines_.Line(line); }
 
 void SaftWriter::Start(std::string_view tag) {
-    Raw("<", tag, ">");
+    lines_.Start(0, tag);
     if (watchedStarted_ && tag == watchedTag_) watchedStarted_();
 }
 
@@ -113,18 +100,11 @@ void SaftWriter::WatchStart(std::string_view tag, std::function<void()> started)
     watchedStarted_ = std::move(started);
 }
 
-void SaftWriter::End(std::string_view tag) { Raw("</", tag, ">"); }
+void SaftWriter::End(std::string_view tag) { lines_.End(0, tag); }
 
-void SaftWriter::Element(std::string_view tag, const XmlText& value) {
-    line_ += '<';
-    line_.append(tag);
-    line_ += '>';
-    Raw(value.utf8, "</", tag, ">");
-}
+void SaftWriter::Element(std::string_view tag, const XmlText& value) { lines_.Element(0, tag, value); }
 
-void SaftWriter::Element(std::string_view tag, const char* literal) {
-    Element(tag, XmlText{literal});
-}
+void SaftWriter::Element(std::string_view tag, const char* literal) { lines_.Element(0, tag, literal); }
 
 std::string SaftWriter::First(std::string_view text, std::size_t n) {
     return std::string(text.substr(0, n));

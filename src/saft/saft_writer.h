@@ -45,14 +45,12 @@
 
 #include "common/dates.h"  // ParseRegionalDate
 #include "common/text.h"
+#include "common/xml_lines.h"
 
 namespace vandrel::saft {
 
-// A value ready for the file: UTF-8 with the markup characters escaped. Made only by the
-// value helpers of SaftWriter.
-struct XmlText {
-    std::string utf8;
-};
+// A value ready for the file (XmlText, the common XML line writer's): made only by the value
+// helpers of SaftWriter.
 
 // Schema lengths of the text types the document uses.
 inline constexpr std::size_t kIdLength = 35;        // IdentificationString35
@@ -78,7 +76,7 @@ public:
     void Element(std::string_view tag, const XmlText& value);  // <tag>value</tag>
     // A fixed ASCII value of the format itself ("NOK", "D", "false", "08999").
     void Element(std::string_view tag, const char* literal);
-    std::size_t LinesWritten() const { return lines_; }
+    std::size_t LinesWritten() const { return lines_.LinesWritten(); }
     // Calls `started` each time an element `tag` starts (Start(tag)): the frame counts the
     // receipts for its progress without the parts that write them knowing of it.
     void WatchStart(std::string_view tag, std::function<void()> started);
@@ -114,13 +112,8 @@ public:
     std::string Fit(std::string_view text, std::size_t schemaLength) const;
 
 private:
-    void Raw(std::string_view a, std::string_view b = {}, std::string_view c = {},
-             std::string_view d = {}, std::string_view e = {});
-
-    std::ostream& out_;
+    XmlLineWriter lines_;
     bool strict_;
-    std::size_t lines_ = 0;
-    std::string line_;  // the line being put together
     std::string watchedTag_;
     std::function<void()> watchedStarted_;
 };

@@ -52,11 +52,11 @@ TEST(JournalWriter, ElementsOfPlainAndOtherTexts) {
 }
 
 TEST(JournalValues, ConvertedEscapedAndWithoutControlCharacters) {
-    EXPECT_EQ(XmlValue("Kvarnen <Bod> & \"Co\" 's"), "Kvarnen &lt;Bod&gt; &amp; &quot;Co&quot; &apos;s");
-    EXPECT_EQ(XmlValue("G\xE4vle \x80"), "G\xC3\xA4vle \xE2\x82\xAC");
+    EXPECT_EQ(XmlValue("Kvarnen <Bod> & \"Co\" 's").utf8, "Kvarnen &lt;Bod&gt; &amp; &quot;Co&quot; &apos;s");
+    EXPECT_EQ(XmlValue("G\xE4vle \x80").utf8, "G\xC3\xA4vle \xE2\x82\xAC");
     // XML 1.0 cannot hold these; TAB, LF and CR stay.
-    EXPECT_EQ(XmlValue(std::string("a\x01" "b\x1F" "c\td\ne\rf\x0B", 13)), "abc\td\ne\rf");
-    EXPECT_EQ(XmlValue(std::string("x\0y", 3)), "xy");
+    EXPECT_EQ(XmlValue(std::string("a\x01" "b\x1F" "c\td\ne\rf\x0B", 13)).utf8, "abc\td\ne\rf");
+    EXPECT_EQ(XmlValue(std::string("x\0y", 3)).utf8, "xy");
 }
 
 TEST(JournalWriter, EventsCountFromOneAndOpenElementsCloseInnermostFirst) {
