@@ -88,12 +88,8 @@ protected:
     // The data lines of the output (CR LF after each), without the header.
     std::vector<std::string> Lines() {
         const std::string text = ReadFile(output);
-        std::vector<std::string> lines;
-        std::size_t start = 0;
-        for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-            lines.push_back(text.substr(start, end - start));
-        EXPECT_EQ(start, text.size()) << "the last line ends in CR LF";
-        return lines;
+        EXPECT_TRUE(text.empty() || text.ends_with("\r\n")) << "the last line ends in CR LF";
+        return test::CrLfLines(text);
     }
     // Exports with a semicolon definition (more general keys first, then the other sections)
     // and gives the data lines.

@@ -121,12 +121,8 @@ protected:
     // The lines of the output (CR LF after each).
     std::vector<std::string> Lines() const {
         const std::string text = test::ReadFile(output);
-        std::vector<std::string> lines;
-        std::size_t start = 0;
-        for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-            lines.push_back(text.substr(start, end - start));
-        EXPECT_EQ(start, text.size()) << "the last line ends in CR LF";
-        return lines;
+        EXPECT_TRUE(text.empty() || text.ends_with("\r\n")) << "the last line ends in CR LF";
+        return test::CrLfLines(text);
     }
     // Runs with a semicolon definition of the sections and gives the lines; no message expected.
     std::vector<std::string> RunWith(const Export& run, const std::string& sections, const std::string& general = "") {

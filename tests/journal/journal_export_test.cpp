@@ -30,20 +30,7 @@ using vandrel::test::SourceDir;
 using vandrel::test::TempDir;
 using Lines = std::vector<std::string>;
 
-Lines SplitLines(const std::string& file) {
-    Lines lines;
-    std::size_t start = 0;
-    while (start < file.size()) {
-        const std::size_t end = file.find("\r\n", start);
-        if (end == std::string::npos) {
-            lines.push_back(file.substr(start));  // a line without CR LF: shows as a failure
-            break;
-        }
-        lines.push_back(file.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
-}
+Lines SplitLines(const std::string& file) { return vandrel::test::CrLfLines(file); }
 
 std::string Joined(const Lines& lines) {
     std::string s;

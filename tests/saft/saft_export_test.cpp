@@ -28,20 +28,7 @@ using vandrel::test::ReadFile;
 using vandrel::test::SourceDir;
 using vandrel::test::TempDir;
 
-std::vector<std::string> Lines(const std::string& file) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < file.size()) {
-        const std::size_t end = file.find("\r\n", start);
-        if (end == std::string::npos) {
-            lines.push_back(file.substr(start));  // a line without CR LF: shows as a failure
-            break;
-        }
-        lines.push_back(file.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
-}
+std::vector<std::string> Lines(const std::string& file) { return vandrel::test::CrLfLines(file); }
 
 // The lines of the cashtransaction whose <nr> is nr, start and end tags included.
 std::vector<std::string> Transaction(const std::vector<std::string>& lines, const std::string& nr) {

@@ -30,6 +30,21 @@ std::string ReadFile(const std::string& path) {
     return s.str();
 }
 
+std::vector<std::string> CrLfLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
 std::string FirstDifference(const std::string& expected, const std::string& actual) {
     if (expected == actual) return "";
     std::size_t at = 0;
