@@ -1,7 +1,6 @@
 // The journal export on the fixture shop (journal_fixture.cpp), whose events are worked out
 // by hand in the comments below, on SQLite and through ODBC.
 #include <gtest/gtest.h>
-#include <libxml/parser.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -20,6 +19,7 @@
 #include "journal/journal_export.h"
 #include "journal_fixture.h"
 #include "support/test_support.h"
+#include "support/xml_check.h"
 #include "ui/recording_ui.h"
 
 namespace vandrel::journal {
@@ -28,6 +28,7 @@ namespace {
 using vandrel::test::ReadFile;
 using vandrel::test::SourceDir;
 using vandrel::test::TempDir;
+using vandrel::test::XmlErrors;
 using Lines = std::vector<std::string>;
 
 Lines SplitLines(const std::string& file) { return vandrel::test::CrLfLines(file); }
@@ -68,22 +69,6 @@ Lines EventWith(const Lines& lines, const std::string& line) {
 
 std::size_t Count(const Lines& lines, const std::string& line) {
     return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
-}
-
-void CollectXmlError(void* ctx, xmlErrorPtr e) {
-    auto* out = static_cast<std::string*>(ctx);
-    if (out->size() < 4000) *out += std::to_string(e->line) + ": " + (e->message ? e->message : "");
-}
-
-// Parses the file with libxml2 (well-formed, UTF-8); the errors, empty when all is well.
-std::string XmlErrors(const std::string& path) {
-    std::string errors;
-    xmlSetStructuredErrorFunc(&errors, CollectXmlError);
-    xmlDocPtr doc = xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET);
-    if (!doc && errors.empty()) errors = "not well-formed";
-    if (doc) xmlFreeDoc(doc);
-    xmlSetStructuredErrorFunc(nullptr, nullptr);
-    return errors;
 }
 
 class JournalExport : public ::testing::Test {

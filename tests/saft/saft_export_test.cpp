@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <libxml/parser.h>
-#include <libxml/xmlschemas.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -19,6 +17,7 @@
 #include "saft_fixture.h"
 #include "support/saft_schema.h"
 #include "support/test_support.h"
+#include "support/xml_check.h"
 #include "ui/recording_ui.h"
 
 namespace vandrel::saft {
@@ -27,6 +26,7 @@ namespace {
 using vandrel::test::ReadFile;
 using vandrel::test::SourceDir;
 using vandrel::test::TempDir;
+using vandrel::test::XmlErrors;
 
 std::vector<std::string> Lines(const std::string& file) { return vandrel::test::CrLfLines(file); }
 
@@ -52,22 +52,6 @@ std::string Joined(const std::vector<std::string>& lines) {
     std::string s;
     for (const auto& l : lines) s += l + "\n";
     return s;
-}
-
-void CollectXmlError(void* ctx, xmlErrorPtr e) {
-    auto* out = static_cast<std::string*>(ctx);
-    if (out->size() < 4000) *out += std::to_string(e->line) + ": " + (e->message ? e->message : "");
-}
-
-// Parses the file with libxml2 (well-formed, UTF-8). Returns the errors, empty when all is well.
-std::string XmlErrors(const std::string& path) {
-    std::string errors;
-    xmlSetStructuredErrorFunc(&errors, CollectXmlError);
-    xmlDocPtr doc = xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET);
-    xmlSetStructuredErrorFunc(nullptr, nullptr);
-    if (!doc) return errors.empty() ? "not well-formed" : errors;
-    xmlFreeDoc(doc);
-    return errors;
 }
 
 // The file checked against the tax administration's schema: empty when it validates.
