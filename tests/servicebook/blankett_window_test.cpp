@@ -29,12 +29,15 @@
 #include "servicebook_fixture.h"
 #include "ui/console_ui.h"
 #include "ui/qt/qt_ui.h"
+#include "while_modal.h"
 
 // Under the leak checker: fontconfig keeps its cache for the life of the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
 
 namespace vandrel::servicebook {
 namespace {
+
+using test::WhileModal;
 
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 
@@ -43,16 +46,6 @@ T* Child(QWidget& w, const char* name) {
     T* child = w.findChild<T*>(QString::fromLatin1(name));
     EXPECT_NE(child, nullptr) << name;
     return child;
-}
-
-// Acts on each modal window as it comes up, until `act` says it is done or `watching` is
-// set false.
-void WhileModal(std::function<bool(QWidget*)> act, std::shared_ptr<bool> watching = std::make_shared<bool>(true)) {
-    QTimer::singleShot(50, [act, watching] {
-        if (!*watching) return;
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || act(modal)) WhileModal(act, watching);
-    });
 }
 
 class BlankettWindowTest : public ::testing::Test {

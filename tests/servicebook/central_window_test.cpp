@@ -26,6 +26,7 @@
 #include "servicebook/schedule_store.h"
 #include "servicebook_fixture.h"
 #include "ui/qt/qt_ui.h"
+#include "while_modal.h"
 
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
 
@@ -33,6 +34,7 @@ namespace vandrel::servicebook {
 namespace {
 
 namespace fs = std::filesystem;
+using test::WhileModal;
 const std::string kFull = std::string(VANDREL_SERVICE_COMPONENT_DIR) + "/full";
 
 template <typename T>
@@ -76,16 +78,6 @@ TEST(TransferOfflineWindow, ShowsTotalNumberLogAndTimes) {
     EXPECT_TRUE(timer->isActive());
     w.UpdateElapsed();
     EXPECT_EQ(Child<QLabel>(w, "la_Forfluten")->text(), "00:00:00");
-}
-
-// Acts on each modal window as it comes up, until `act` says it is done or `watching` is
-// set false.
-void WhileModal(std::function<bool(QWidget*)> act, std::shared_ptr<bool> watching) {
-    QTimer::singleShot(50, [act, watching] {
-        if (!*watching) return;
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || act(modal)) WhileModal(act, watching);
-    });
 }
 
 class CentralEndToEnd : public ::testing::Test {
